@@ -1,0 +1,75 @@
+/// Writes the HTML listing page: head, coloured listing in a preformatted block, credit line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "decode/line_state.h"
+#include "platform/byte_sink.h"
+#include "platform/output_buffer.h"
+#include "run/run_options.h"
+#include "tables/char_tables.h"
+
+class HtmlListingWriter {
+ public:
+  /// Built-in settings of the credit line at the foot of the page.
+  static constexpr std::string_view kCreditAddress = "lumvane@users.noreply.example.org";
+  static constexpr std::string_view kCreditName = "the lumvane project";
+
+  /// Disabled unless `options.writeHtml` is set; `file` may then be null.
+  HtmlListingWriter(const RunOptions& options, ByteSink* file, const CharTables& tables);
+
+  void writeHead(std::string_view baseName);
+  void writeLoadAddress(std::string_view loadAddressLine);
+  void writeLineNumber(std::string_view lineNumberText);
+
+  /// Opens or closes the red keyword element for the byte just read; nothing inside quotes.
+  void updateKeywordFont(std::uint8_t code, LineState& lineState) {
+    if (!out_ || lineState.inQuote != 0) return;
+    if (isKeyword(tables_, code)) {
+      if (lineState.keywordFontOpen == 0) {
+        out_->append(kKeywordFont);
+        lineState.keywordFontOpen = kTrue;
+      }
+    } else if (lineState.keywordFontOpen != 0) {
+      out_->append(kCloseFont);
+      lineState.keywordFontOpen = kFalse;
+    }
+  }
+
+  /// Sees `inQuote` as it was before this quote byte.
+  void writeQuote(const LineState& lineState) {
+    if (!out_) return;
+    if (lineState.inQuote != 0) {
+      out_->append("\"</FONT>");
+    } else {
+      out_->append("<FONT COLOR=green>\"");
+    }
+  }
+
+  void writeEntry(std::uint8_t code, const LineState& lineState) {
+    if (out_) out_->append(lineState.inQuote != 0 ? inside_[code] : outside_[code]);
+  }
+
+  void endLine(const LineState& lineState);
+  void writeFoot();
+
+  /// Writes out what is buffered; called before the file is closed.
+  void flush();
+
+ private:
+  static constexpr std::string_view kKeywordFont = "<FONT COLOR=red>";
+  static constexpr std::string_view kCloseFont = "</FONT>";
+
+  const CharTables& tables_;
+  std::unique_ptr<OutputBuffer> out_;
+  // Each code's entry with the escapes and the image path already applied, made once per run.
+  std::array<std::string, kCodeCount> outside_;
+  std::array<std::string, kCodeCount> inside_;
+};
+
+/// An entry as the page holds it: "&", "<" and ">" escaped, `imagePath` put in front of a bitmap name.
+std::string pageEntry(const std::string& entry, std::string_view imagePath);

@@ -1,0 +1,54 @@
+/// The screen and keyboard that the dialogue and the listing are shown on.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// Colours by their index in the 16-colour PC palette.
+enum PcColor : int {
+  kPcBlue = 1,
+  kPcGreen = 2,
+  kPcRed = 4,
+  kPcBrightWhite = 15,
+};
+
+/// A key as one character, or the character 0 and a PC scan code for function and cursor keys.
+using Key = std::string;
+
+/// How a typed line ended.
+enum class LineEnd { kEnter, kBreak, kEndOfInput };
+
+struct TypedLine {
+  std::string text;
+  LineEnd end = LineEnd::kEnter;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  /// Sets up the 80-column colour grid, cleared; throws RunError("Illegal function call") if it cannot.
+  virtual void setUp() = 0;
+  /// Puts the screen and keyboard back as they were; safe to call more than once.
+  virtual void restore() = 0;
+
+  virtual void setColor(int pcColor) = 0;
+  /// Writes a piece of text without a line end; a piece that does not fit the row starts the next one.
+  virtual void write(std::string_view piece) = 0;
+  virtual void endLine() = 0;
+
+  /// The next waiting key without waiting for one; empty when none is waiting.
+  virtual Key pollKey() = 0;
+  /// Waits for a key; empty once the input has ended.
+  virtual Key waitKey() = 0;
+  /// Reads one edited line of at most `maxLength` characters, echoed as typed.
+  virtual TypedLine readLine(std::size_t maxLength) = 0;
+
+  /// True when the keyboard and the screen are both the console, neither redirected.
+  virtual bool isInteractive() const = 0;
+  /// Waits `milliseconds`, then drops every key typed so far.
+  virtual void pauseAndDiscardKeys(int milliseconds) = 0;
+  /// Sends out whatever output is held back.
+  virtual void flush() = 0;
+};

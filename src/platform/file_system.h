@@ -1,0 +1,26 @@
+/// The files a run reads and writes, behind an interface so tests can keep them in memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/byte_sink.h"
+
+/// A listing file open for writing; closing it is the last thing done with it.
+class ListingFile : public ByteSink {
+ public:
+  /// Closes the file, reporting a failure as RunError; safe to call more than once.
+  virtual void close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// The first `limit` bytes of the program file `name`, or all of it when it is shorter.
+  virtual std::string readProgram(const std::string& name, std::size_t limit) = 0;
+
+  /// Opens `name` for writing, creating it or discarding what it held.
+  virtual std::unique_ptr<ListingFile> createListing(const std::string& name) = 0;
+};

@@ -1,0 +1,62 @@
+#include "platform/key_reader.h"
+
+namespace {
+
+// The rest of an escape sequence follows its Esc within a few milliseconds even over a slow link;
+// a lone Esc is a key of its own.
+constexpr int kEscapeWaitMs = 50;
+constexpr std::size_t kChunk = 4096;
+
+}  // namespace
+
+void KeyReader::fill(int timeoutMs) {
+  char buffer[kChunk];
+  const std::size_t got = source_.readSome(buffer, sizeof buffer, timeoutMs);
+  if (!terminal_) {
+    for (std::size_t i = 0; i < got; ++i) keys_.emplace_back(1, buffer[i]);
+    return;
+  }
+  decoder_.feed(std::string_view(buffer, got), keys_);
+  // Bounded by the sequence length limit of the decoder: every pass either completes it or ends it.
+  while (keys_.empty() && decoder_.pending()) {
+    const std::size_t more = source_.readSome(buffer, sizeof buffer, kEscapeWaitMs);
+    if (more == 0) {
+      decoder_.timeOut(keys_);
+    } else {
+      decoder_.feed(std::string_view(buffer, more), keys_);
+    }
+  }
+}
+
+Key KeyReader::next(int timeoutMs) {
+  for (;;) {
+    if (keys_.empty()) {
+      if (source_.ended()) return {};
+      fill(timeoutMs);
+      if (keys_.empty()) {
+        // A timed wait that saw nothing; an untimed one only returns empty at the end of input.
+        if (timeoutMs >= 0 || source_.ended()) return {};
+        continue;
+      }
+    }
+    Key key = std::move(keys_.front());
+    keys_.pop_front();
+    if (skipLineFeed_) {
+      skipLineFeed_ = false;
+      if (key == "\n") continue;
+    }
+    return key;
+  }
+}
+
+void KeyReader::discardWaiting() {
+  keys_.clear();
+  // Each pass takes one chunk of what is waiting; a flood of input ends the loop too.
+  for (int pass = 0; pass < 64 && !source_.ended(); ++pass) {
+    fill(0);
+    if (keys_.empty()) break;
+    keys_.clear();
+  }
+  decoder_.timeOut(keys_);
+  keys_.clear();
+}

@@ -1,0 +1,35 @@
+/// Gives the keys typed, one at a time, from a terminal or from a stream of bytes.
+#pragma once
+
+#include <deque>
+
+#include "platform/byte_source.h"
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+
+class KeyReader {
+ public:
+  /// With `terminal` set, escape sequences are decoded; otherwise every byte is one key.
+  KeyReader(ByteSource& source, bool terminal) : source_(source), terminal_(terminal) {}
+
+  /// The next key, waiting at most `timeoutMs` (-1: until one comes); empty when none came.
+  Key next(int timeoutMs);
+
+  /// True once the input has ended and every key from it has been taken.
+  bool ended() const { return keys_.empty() && !decoder_.pending() && source_.ended(); }
+
+  /// Drops every key typed so far, reading what is already waiting.
+  void discardWaiting();
+
+  /// Drops the next key if it is a line feed: after CR, "\r\n" is one line end.
+  void skipLineFeed() { skipLineFeed_ = true; }
+
+ private:
+  void fill(int timeoutMs);
+
+  ByteSource& source_;
+  bool terminal_;
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;
+  bool skipLineFeed_ = false;
+};

@@ -1,0 +1,43 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/fd_io.h"
+
+OutputFile::OutputFile(const std::string& name) {
+  if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenListing);
+  fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd_ < 0) throw RunError(hostErrorMessage(errno, FileAccess::kOpenWrite), FaultSite::kOpenListing);
+}
+
+OutputFile::~OutputFile() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void OutputFile::writeBytes(std::string_view bytes) {
+  if (fd_ < 0) throw RunError("Device I/O error", FaultSite::kWriteListing);
+  writeAll(fd_, bytes, FaultSite::kWriteListing);
+}
+
+void OutputFile::close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  // The descriptor is gone after close(2) whatever it returns, so it is never retried.
+  if (::close(fd) != 0 && errno != EINTR) {
+    throw RunError(hostErrorMessage(errno, FileAccess::kClose), FaultSite::kCloseListing);
+  }
+}

@@ -1,0 +1,81 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host_error.h"
+#include "platform/output_file.h"
+#include "platform/run_error.h"
+
+namespace {
+
+[[noreturn]] void failOpen(int error) {
+  throw RunError(hostErrorMessage(error, FileAccess::kOpenRead), FaultSite::kOpenProgram);
+}
+
+// A missing file in a folder that exists is "File not found"; a missing folder is "Path not found".
+[[noreturn]] void failMissing(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    struct stat folder {};
+    const std::string folderName = name.substr(0, slash);
+    if (::stat(folderName.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+      throw RunError("Path not found", FaultSite::kOpenProgram);
+    }
+  }
+  throw RunError("File not found", FaultSite::kOpenProgram);
+}
+
+// Closes the descriptor however the read ends.
+class ReadDescriptor {
+ public:
+  explicit ReadDescriptor(int fd) : fd_(fd) {}
+  ~ReadDescriptor() noexcept { ::close(fd_); }
+  ReadDescriptor(const ReadDescriptor&) = delete;
+  ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string PosixFileSystem::readProgram(const std::string& name, std::size_t limit) {
+  if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenProgram);
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) failMissing(name);
+    failOpen(errno);
+  }
+  ReadDescriptor file(fd);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) failOpen(errno);
+  if (S_ISDIR(status.st_mode)) failOpen(EISDIR);
+  if (!S_ISREG(status.st_mode)) ::fcntl(fd, F_SETFL, O_RDONLY);
+
+  std::string bytes(limit, '\0');
+  std::size_t total = 0;
+  while (total < limit) {
+    const ssize_t got = ::read(fd, bytes.data() + total, limit - total);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) break;
+      throw RunError(hostErrorMessage(errno, FileAccess::kRead), FaultSite::kReadProgram);
+    }
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+    // A regular file holds no more than fstat said, so a further read would only confirm the end.
+    if (S_ISREG(status.st_mode) && total >= static_cast<std::size_t>(status.st_size)) break;
+  }
+  bytes.resize(total);
+  return bytes;
+}
+
+std::unique_ptr<ListingFile> PosixFileSystem::createListing(const std::string& name) {
+  return std::make_unique<OutputFile>(name);
+}

@@ -1,0 +1,28 @@
+/// Owns the terminal's state for the run: raw keys and the program's own screen, always given back.
+#pragma once
+
+#include "platform/terminal_mode.h"
+
+/// One per process. The settings are restored by `leave`, by the destructor, at exit and when a
+/// terminating signal arrives, whichever comes first; the later ones find nothing left to do.
+class TerminalGuard : public TerminalMode {
+ public:
+  TerminalGuard(int inputFd, int outputFd);
+  ~TerminalGuard() noexcept override;
+
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+
+  void enter() override;
+  void leave() noexcept override;
+
+  bool inputIsTerminal() const override { return inputTerminal_; }
+  bool outputIsTerminal() const override { return outputTerminal_; }
+  int columns() const override;
+
+ private:
+  int inputFd_;
+  int outputFd_;
+  bool inputTerminal_;
+  bool outputTerminal_;
+};

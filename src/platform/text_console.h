@@ -1,0 +1,64 @@
+/// The console on a real or scripted terminal: colours, the row grid, the line editor and keys.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_sink.h"
+#include "platform/byte_source.h"
+#include "platform/console.h"
+#include "platform/key_reader.h"
+#include "platform/line_editor.h"
+#include "platform/output_buffer.h"
+#include "platform/terminal_mode.h"
+
+class TextConsole : public Console {
+ public:
+  /// The grid is this wide, or narrower when the terminal is.
+  static constexpr int kGridColumns = 80;
+
+  TextConsole(ByteSink& screen, ByteSource& keyboard, TerminalMode& mode);
+
+  void setUp() override;
+  void restore() override;
+
+  void setColor(int pcColor) override { wantedColor_ = pcColor; }
+  void write(std::string_view piece) override;
+  void endLine() override;
+
+  Key pollKey() override { return keys_->next(0); }
+  Key waitKey() override;
+  TypedLine readLine(std::size_t maxLength) override;
+
+  bool isInteractive() const override { return interactive_; }
+  void pauseAndDiscardKeys(int milliseconds) override;
+  void flush() override { out_.flush(); }
+
+ private:
+  void applyColor();
+  void newRow();
+  void emit(std::string_view bytes) { out_.append(bytes); }
+  void emitCursorMove(int count, char direction);
+  void redraw(const LineEditor& editor);
+  void moveCursorTo(std::size_t position);
+  TypedLine finishLine(const LineEditor& editor, LineEnd end);
+
+  TerminalMode& mode_;
+  ByteSource& keyboard_;
+  OutputBuffer out_;
+  std::unique_ptr<KeyReader> keys_;
+
+  bool styled_ = false;
+  bool interactive_ = false;
+  std::size_t width_ = kGridColumns;
+  std::size_t column_ = 0;
+  int currentColor_ = 15;
+  int wantedColor_ = 15;
+
+  // While a line is typed: where it starts and where the terminal's cursor stands, both counted in
+  // cells from the start of the prompt's row.
+  std::size_t lineStart_ = 0;
+  std::size_t cursorCell_ = 0;
+};

@@ -1,0 +1,22 @@
+/// The run from start-up to exit: banner, dialogue, files, the walk, closing prompt, fatal errors.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+
+/// Exit statuses: a run that ended through the fatal error report or "*Break*" fails.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+
+/// The banner line, after "Quorlith v" and the version.
+inline constexpr std::string_view kMakerNotice = "VIC-20 BASIC lister, from the lumvane project.";
+
+/// Runs the program once on `console` and `files` and returns the exit status.
+int runLumvane(Console& console, FileSystem& files);
+
+/// The report line: message, module name and the failing operation's code location.
+std::string fatalErrorLine(const std::string& message, FaultSite site);
