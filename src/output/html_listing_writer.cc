@@ -7,7 +7,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-std::string pageEntry(const std::string& entry, std::string_view imagePath) {
+std::string pageEntry(std::string_view entry, std::string_view imagePath) {
   if (entry == "&") return "&amp;";
   if (entry == "<") return "&lt;";
   if (entry == ">") return "&gt;";
@@ -17,7 +17,7 @@ std::string pageEntry(const std::string& entry, std::string_view imagePath) {
     withPath.append(entry, kImagePrefix.size(), std::string::npos);
     return withPath;
   }
-  return entry;
+  return std::string(entry);
 }
 
 HtmlListingWriter::HtmlListingWriter(const RunOptions& options, ByteSink* file, const CharTables& tables)

@@ -72,4 +72,4 @@ class HtmlListingWriter {
 };
 
 /// An entry as the page holds it: "&", "<" and ">" escaped, `imagePath` put in front of a bitmap name.
-std::string pageEntry(const std::string& entry, std::string_view imagePath);
+std::string pageEntry(std::string_view entry, std::string_view imagePath);

@@ -1,5 +1,6 @@
 #include "tables/char_tables.h"
 
+#include <array>
 #include <cstddef>
 
 namespace {
@@ -88,43 +89,69 @@ constexpr GraphicRange kGraphicsInside[] = {
     {0xFF, 0xFF, Graphic::kNamedImage, 0x5E},
 };
 
-std::string textOutsideOf(unsigned code) {
-  if (code < 0x20) return std::string(kControlGrid[code]);
-  if (code == kQuote) return std::string();
-  if (code <= 0x5B || code == 0x5D) return std::string(1, static_cast<char>(code));
+// Every 7-bit character, so that a printable code's entry is a view of itself.
+constexpr std::array<char, 128> kCharacters = [] {
+  std::array<char, 128> characters{};
+  for (std::size_t i = 0; i < characters.size(); ++i) characters[i] = static_cast<char>(i);
+  return characters;
+}();
+
+constexpr std::string_view kBlankEntry = " ";
+
+std::string_view textOutsideOf(unsigned code) {
+  if (code < 0x20) return kControlGrid[code];
+  if (code == kQuote) return std::string_view();
+  if (code <= 0x5B || code == 0x5D) return std::string_view(kCharacters.data() + code, 1);
   if (code == 0x5C) return "{POUND}";
   if (code == 0x5E) return "^";
   if (code == 0x5F) return "{L ARROW}";
-  if (code >= kFirstKeyword && code <= kLastKeyword) return std::string(kKeywords[code - kFirstKeyword]);
+  if (code >= kFirstKeyword && code <= kLastKeyword) return kKeywords[code - kFirstKeyword];
   if (code == kPiToken) return "{PI}";
-  return std::string(kSym);
+  return kSym;
 }
 
-std::string textInsideOf(unsigned code) {
+std::string_view textInsideOf(unsigned code) {
   if (code == 0x5E) return "{U ARROW}";
-  if (code >= kFirstInside && code < kFirstInside + 96) return std::string(kInsideGrid[code - kFirstInside]);
+  if (code >= kFirstInside && code < kFirstInside + 96) return kInsideGrid[code - kFirstInside];
   return textOutsideOf(code);
 }
 
-// "<IMG SRC=" name ".bmp", with the text mnemonic, blanks removed, as ALT when it is a real one.
-std::string imageEntry(unsigned name, const std::string& text) {
-  constexpr char kHex[] = "0123456789abcdef";
-  std::string entry = "<IMG SRC=";
-  entry += kHex[(name >> 4) & 0xF];
-  entry += kHex[name & 0xF];
-  entry += ".bmp";
-  if (text.size() > 1 && text.front() == '{' && text != kSym) {
-    entry += " ALT=";
-    for (char c : text) {
-      if (c != ' ') entry += c;
-    }
-  }
-  entry += '>';
-  return entry;
-}
+// Appends composed entries to the tables' storage and hands out views of them.
+class EntryWriter {
+ public:
+  explicit EntryWriter(CharTables& tables) : storage_(tables.storage.data()) {}
 
-void fillGraphics(std::array<std::string, kCodeCount>& graphics, const GraphicRange* ranges,
-                  std::size_t rangeCount, const std::array<std::string, kCodeCount>& text) {
+  // "<IMG SRC=" name ".bmp", with the text mnemonic, blanks removed, as ALT when it is a real one.
+  std::string_view imageEntry(unsigned name, std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    char* const start = storage_ + used_;
+    put("<IMG SRC=");
+    put(kHex[(name >> 4) & 0xF]);
+    put(kHex[name & 0xF]);
+    put(".bmp");
+    if (text.size() > 1 && text.front() == '{' && text != kSym) {
+      put(" ALT=");
+      for (char c : text) {
+        if (c != ' ') put(c);
+      }
+    }
+    put('>');
+    return std::string_view(start, static_cast<std::size_t>(storage_ + used_ - start));
+  }
+
+ private:
+  void put(char c) { storage_[used_++] = c; }
+  void put(std::string_view text) {
+    for (char c : text) put(c);
+  }
+
+  char* storage_;
+  std::size_t used_ = 0;
+};
+
+void fillGraphics(std::array<std::string_view, kCodeCount>& graphics, const GraphicRange* ranges,
+                  std::size_t rangeCount, const std::array<std::string_view, kCodeCount>& text,
+                  EntryWriter& entries) {
   for (std::size_t r = 0; r < rangeCount; ++r) {
     const GraphicRange& range = ranges[r];
     for (unsigned code = range.first; code <= range.last; ++code) {
@@ -133,13 +160,14 @@ void fillGraphics(std::array<std::string, kCodeCount>& graphics, const GraphicRa
           graphics[code] = text[code];
           break;
         case Graphic::kBlank:
-          graphics[code] = " ";
+          graphics[code] = kBlankEntry;
           break;
         case Graphic::kImage:
-          graphics[code] = imageEntry(static_cast<unsigned>(static_cast<int>(code) + range.value) & 0xFF, text[code]);
+          graphics[code] =
+              entries.imageEntry(static_cast<unsigned>(static_cast<int>(code) + range.value) & 0xFF, text[code]);
           break;
         case Graphic::kNamedImage:
-          graphics[code] = imageEntry(static_cast<unsigned>(range.value), text[code]);
+          graphics[code] = entries.imageEntry(static_cast<unsigned>(range.value), text[code]);
           break;
       }
     }
@@ -155,6 +183,7 @@ void loadCharTables(CharTables& tables) {
     const bool keyword = (code >= kFirstKeyword && code <= kLastKeyword) || code == kPiToken;
     tables.keywordFlag[code] = keyword ? kTrue : kFalse;
   }
-  fillGraphics(tables.graphicsOutside, kGraphicsOutside, std::size(kGraphicsOutside), tables.textOutside);
-  fillGraphics(tables.graphicsInside, kGraphicsInside, std::size(kGraphicsInside), tables.textInside);
+  EntryWriter entries(tables);
+  fillGraphics(tables.graphicsOutside, kGraphicsOutside, std::size(kGraphicsOutside), tables.textOutside, entries);
+  fillGraphics(tables.graphicsInside, kGraphicsInside, std::size(kGraphicsInside), tables.textInside, entries);
 }
