@@ -1,0 +1,66 @@
+#include "decode/program_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/run_error.h"
+
+TEST(ProgramFileReader, ReadsBytesInOrderThenZerosPastTheEnd) {
+  const std::string file("\x01\xff\x80", 3);
+  ProgramFileReader reader(file);
+  EXPECT_EQ(reader.readByte(), 0x01);
+  EXPECT_EQ(reader.readByte(), 0xFF);
+  EXPECT_EQ(reader.readByte(), 0x80);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(reader.readByte(), 0);
+  EXPECT_EQ(reader.bytePosition, 8);
+}
+
+TEST(ProgramFileReader, ReadsAtTheGivenPosition) {
+  const std::string file("\x0a\x0b\x0c\x0d", 4);
+  ProgramFileReader reader(file);
+  reader.bytePosition = 2;
+  EXPECT_EQ(reader.readByte(), 0x0C);
+  EXPECT_EQ(reader.bytePosition, 3);
+}
+
+TEST(ProgramFileReader, WordsAreLittleEndian) {
+  struct Case {
+    std::string bytes;
+    unsigned value;
+  };
+  const Case cases[] = {
+      {std::string("\x01\x10", 2), 0x1001},
+      {std::string("\xff\xff", 2), 65535},
+      {std::string("\x00\x00", 2), 0},
+      {std::string("\x00\x01", 2), 256},
+      {std::string("\x34", 1), 0x34},  // the high byte lies past the end
+  };
+  for (const Case& c : cases) {
+    ProgramFileReader reader(c.bytes);
+    EXPECT_EQ(reader.readWord(), c.value);
+    EXPECT_EQ(reader.bytePosition, 2);
+  }
+}
+
+TEST(ProgramFileReader, The32768thByteIsBadRecordNumber) {
+  // Once inside the file, once in the zeros past its end.
+  for (std::size_t size : {std::size_t{40000}, std::size_t{10}}) {
+    SCOPED_TRACE(size);
+    std::string file(size, '\x07');
+    ProgramFileReader reader(file);
+    for (int i = 0; i < 32766; ++i) reader.readByte();
+    EXPECT_EQ(reader.readByte(), size > 32766 ? 7 : 0);
+    EXPECT_EQ(reader.bytePosition, 32767);
+    try {
+      reader.readByte();
+      FAIL() << "no error at the limit";
+    } catch (const RunError& error) {
+      EXPECT_STREQ(error.what(), "Bad record number");
+      EXPECT_EQ(error.site(), FaultSite::kReadProgram);
+    }
+    EXPECT_EQ(reader.bytePosition, 32767);
+    EXPECT_THROW(reader.readWord(), RunError);
+    EXPECT_EQ(reader.bytePosition, 32767);
+  }
+}
