@@ -322,6 +322,8 @@ TEST(ProgramWalker, The32768thByteEndsTheWalkWithBadRecordNumber) {
   }
 }
 
+namespace {
+
 // Strips the tags of one listing line and decodes the three entities; "" marks a bare "&", "<" or ">".
 std::string pageLineText(const std::string& line, bool* bare) {
   std::string plain;
@@ -391,6 +393,8 @@ std::string generatedProgram(std::mt19937& random) {
   if (below(5) == 0) file.resize(below(static_cast<unsigned>(file.size()) + 1));  // a cut file
   return file;
 }
+
+}  // namespace
 
 TEST(ProgramWalker, OutputsAgreeOnGeneratedPrograms) {
   std::mt19937 random(20240611);
