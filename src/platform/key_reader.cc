@@ -17,8 +17,10 @@ void KeyReader::fill(int timeoutMs) {
     return;
   }
   decoder_.feed(std::string_view(buffer, got), keys_);
-  // Bounded by the sequence length limit of the decoder: every pass either completes it or ends it.
-  while (keys_.empty() && decoder_.pending()) {
+  // A sequence left open at the end of a read is finished or ended now, even with keys waiting, so
+  // that a lone Esc never waits for the next key. Each pass either takes bytes that arrived within
+  // the short wait or ends the sequence.
+  while (decoder_.pending()) {
     const std::size_t more = source_.readSome(buffer, sizeof buffer, kEscapeWaitMs);
     if (more == 0) {
       decoder_.timeOut(keys_);
