@@ -1,0 +1,174 @@
+// The walk of a largest program into the console and the listings, all held in memory, in program
+// bytes per second. The writers are made afresh for every walk, as a run makes them; the tables are
+// loaded once, as a run loads them.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "decode/program_file_reader.h"
+#include "decode/program_walker.h"
+#include "output/html_listing_writer.h"
+#include "output/text_listing_writer.h"
+#include "platform/byte_sink.h"
+#include "platform/byte_source.h"
+#include "platform/console.h"
+#include "platform/terminal_mode.h"
+#include "platform/text_console.h"
+#include "program_generator.h"
+#include "run/run_options.h"
+#include "tables/char_tables.h"
+
+namespace {
+
+constexpr std::uint32_t kSeed = 1;
+
+// Keeps the bytes, as a file would; the room is kept from one walk to the next.
+class MemorySink : public ByteSink {
+ public:
+  void writeBytes(std::string_view data) override { bytes.append(data); }
+  std::string bytes;
+};
+
+// Takes the listing and keeps only its size and how often the colour was set.
+class CountingConsole : public Console {
+ public:
+  void setUp() override {}
+  void restore() override {}
+  void setColor(int) override { ++colorSets; }
+  void write(std::string_view piece) override { shown += piece.size(); }
+  void endLine() override { ++shown; }
+  Key pollKey() override { return Key(); }
+  Key waitKey() override { return Key(); }
+  TypedLine readLine(std::size_t) override { return TypedLine{"", LineEnd::kEndOfInput}; }
+  bool isInteractive() const override { return false; }
+  void pauseAndDiscardKeys(int) override {}
+  void flush() override {}
+
+  std::size_t shown = 0;
+  std::size_t colorSets = 0;
+};
+
+// A keyboard whose input has ended: every poll between lines sees no key.
+class EndedKeyboard : public ByteSource {
+ public:
+  std::size_t readSome(char*, std::size_t, int) override { return 0; }
+  bool ended() const override { return true; }
+};
+
+// A colour terminal of 80 columns for the output and a redirected keyboard.
+class MemoryTerminal : public TerminalMode {
+ public:
+  void enter() override {}
+  void leave() noexcept override {}
+  bool inputIsTerminal() const override { return false; }
+  bool outputIsTerminal() const override { return true; }
+  int columns() const override { return 80; }
+};
+
+const std::string& largestProgram() {
+  static const std::string program = generateProgram(kSeed, kMaxProgramSize);
+  return program;
+}
+
+const CharTables& tables() {
+  static const std::unique_ptr<CharTables> loaded = [] {
+    auto fresh = std::make_unique<CharTables>();
+    loadCharTables(*fresh);
+    return fresh;
+  }();
+  return *loaded;
+}
+
+RunOptions optionsFor(bool text, bool html, bool graphics) {
+  RunOptions options;
+  options.baseName = "bench";
+  options.writeText = text ? kTrue : kFalse;
+  options.writeHtml = html ? kTrue : kFalse;
+  options.htmlGraphics = graphics ? 1 : 0;
+  if (graphics) options.imagePath = "img/";
+  return options;
+}
+
+// One walk of the program with the writers that `options` asks for.
+void walkOnce(Console& console, const RunOptions& options, MemorySink& textSink, MemorySink& htmlSink) {
+  const std::string& program = largestProgram();
+  textSink.bytes.clear();
+  htmlSink.bytes.clear();
+  TextListingWriter text(options.writeText, &textSink, tables());
+  HtmlListingWriter html(options, &htmlSink, tables());
+  ProgramFileReader reader(program);
+  reader.bytePosition = 0;
+  ProgramWalker walker(reader, console, tables(), text, html, options.baseName);
+  walker.walkProgram();
+  html.flush();
+  text.flush();
+  benchmark::DoNotOptimize(textSink.bytes.data());
+  benchmark::DoNotOptimize(htmlSink.bytes.data());
+}
+
+void reportSizes(benchmark::State& state, const MemorySink& textSink, const MemorySink& htmlSink) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(largestProgram().size()));
+  state.counters["text_bytes"] = static_cast<double>(textSink.bytes.size());
+  state.counters["html_bytes"] = static_cast<double>(htmlSink.bytes.size());
+}
+
+void walkWithCountingConsole(benchmark::State& state, bool text, bool html, bool graphics) {
+  const RunOptions options = optionsFor(text, html, graphics);
+  CountingConsole console;
+  MemorySink textSink;
+  MemorySink htmlSink;
+  for (auto _ : state) {
+    console.shown = 0;
+    walkOnce(console, options, textSink, htmlSink);
+    benchmark::DoNotOptimize(console.shown);
+  }
+  reportSizes(state, textSink, htmlSink);
+  state.counters["console_bytes"] = static_cast<double>(console.shown);
+}
+
+void BM_WalkTextOnly(benchmark::State& state) { walkWithCountingConsole(state, true, false, false); }
+void BM_WalkHtmlOnly(benchmark::State& state) { walkWithCountingConsole(state, false, true, false); }
+void BM_WalkHtmlGraphicsOnly(benchmark::State& state) { walkWithCountingConsole(state, false, true, true); }
+void BM_WalkAllThree(benchmark::State& state) { walkWithCountingConsole(state, true, true, false); }
+void BM_WalkAllThreeGraphics(benchmark::State& state) { walkWithCountingConsole(state, true, true, true); }
+
+// The same walk with the terminal console itself making the escape sequences and row breaks.
+void walkWithTerminalConsole(benchmark::State& state, bool graphics) {
+  const RunOptions options = optionsFor(true, true, graphics);
+  MemorySink screen;
+  EndedKeyboard keyboard;
+  MemoryTerminal terminal;
+  TextConsole console(screen, keyboard, terminal);
+  console.setUp();
+  MemorySink textSink;
+  MemorySink htmlSink;
+  std::size_t screenBytes = 0;
+  for (auto _ : state) {
+    screen.bytes.clear();
+    walkOnce(console, options, textSink, htmlSink);
+    console.flush();
+    screenBytes = screen.bytes.size();
+    benchmark::DoNotOptimize(screen.bytes.data());
+  }
+  reportSizes(state, textSink, htmlSink);
+  state.counters["screen_bytes"] = static_cast<double>(screenBytes);
+}
+
+void BM_WalkAllThreeTerminal(benchmark::State& state) { walkWithTerminalConsole(state, false); }
+void BM_WalkAllThreeGraphicsTerminal(benchmark::State& state) { walkWithTerminalConsole(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_WalkTextOnly);
+BENCHMARK(BM_WalkHtmlOnly);
+BENCHMARK(BM_WalkHtmlGraphicsOnly);
+BENCHMARK(BM_WalkAllThree);
+BENCHMARK(BM_WalkAllThreeGraphics);
+BENCHMARK(BM_WalkAllThreeTerminal);
+BENCHMARK(BM_WalkAllThreeGraphicsTerminal);
+
+BENCHMARK_MAIN();

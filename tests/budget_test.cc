@@ -1,0 +1,596 @@
+// What a whole run costs, counted rather than timed: system calls, peak memory, instructions, and the
+// colour changes sent to a terminal. Each count runs the built program as a child in a folder of its own.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_generator.h"
+#include "tables/char_tables.h"
+
+namespace {
+
+constexpr long kSystemCallBudget = 100;
+constexpr long kPeakMemoryBudgetKib = 8 * 1024;
+constexpr long kInstructionBudget = 400000;
+constexpr std::size_t kTypicalProgramSize = 3 * 1024;
+constexpr int kChildTimeoutMs = 20000;
+
+// ---------------------------------------------------------------------------------------------
+// The binary and the tools.
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint64_t littleEndian(const std::string& bytes, std::size_t offset, std::size_t width) {
+  std::uint64_t value = 0;
+  for (std::size_t i = width; i > 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[offset + i - 1]);
+  }
+  return value;
+}
+
+enum class Linkage { kStatic, kDynamic, kUnknown };
+
+// A program header of type PT_INTERP names the dynamic loader; a static binary has none.
+Linkage linkageOf(const std::string& path) {
+  constexpr std::uint64_t kInterpreterHeader = 3;
+  const std::string elf = readFile(path);
+  if (elf.size() < 64 || elf.compare(0, 4, "\x7f" "ELF") != 0 || elf[4] != 2 || elf[5] != 1) {
+    return Linkage::kUnknown;  // only 64-bit little-endian files are read here
+  }
+  const std::uint64_t tableOffset = littleEndian(elf, 0x20, 8);
+  const std::uint64_t entrySize = littleEndian(elf, 0x36, 2);
+  const std::uint64_t entryCount = littleEndian(elf, 0x38, 2);
+  if (entrySize < 4 || tableOffset + entrySize * entryCount > elf.size()) return Linkage::kUnknown;
+  for (std::uint64_t i = 0; i < entryCount; ++i) {
+    if (littleEndian(elf, tableOffset + i * entrySize, 4) == kInterpreterHeader) return Linkage::kDynamic;
+  }
+  return Linkage::kStatic;
+}
+
+std::optional<std::string> findTool(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+// Why counts made on this binary would say nothing about the program as shipped; empty when they would.
+std::string reasonNotToCount() {
+  switch (linkageOf(LUMVANE_BINARY)) {
+    case Linkage::kStatic:
+      return "";
+    case Linkage::kDynamic:
+      return std::string(LUMVANE_BINARY) + " is linked dynamically (a sanitizer build?), so its counts are meaningless";
+    case Linkage::kUnknown:
+      break;
+  }
+  return std::string(LUMVANE_BINARY) + " is not a 64-bit little-endian ELF file";
+}
+
+#define SKIP_UNLESS_COUNTABLE()                                    \
+  if (const std::string why = reasonNotToCount(); !why.empty()) { \
+    GTEST_SKIP() << why;                                           \
+  }
+
+#define REQUIRE_TOOL(variable, name)                          \
+  const std::optional<std::string> variable = findTool(name); \
+  if (!variable) GTEST_SKIP() << name " is not installed; this count needs it"
+
+// ---------------------------------------------------------------------------------------------
+// A folder of its own for each run.
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char name[] = "/tmp/lumvane_budget_XXXXXX";
+    if (::mkdtemp(name) != nullptr) path_ = name;
+  }
+  ~ScratchFolder() {
+    if (!path_.empty()) {
+      const std::string command = "rm -rf '" + path_ + "'";
+      [[maybe_unused]] const int ignored = std::system(command.c_str());
+    }
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits for `pid` until the deadline, then kills it; the exit status, or -1 when it had to be killed.
+int reap(pid_t pid, Clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (done < 0 && errno != EINTR) return -1;
+    if (millisecondsLeft(deadline) == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    ::usleep(2000);
+  }
+}
+
+struct ChildRun {
+  int exitStatus = -1;
+  std::string output;
+  /// The child's peak resident memory in KiB, read while it waited at the closing prompt; -1 if unseen.
+  long peakKib = -1;
+};
+
+// The peak resident size of a live process: counts the new image only, unlike ru_maxrss of a forked
+// child, which keeps the peak of the process it was forked from.
+long peakResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// Runs `argv` in `folder` with `input` on standard input and standard output in a pipe. With
+// `waitText` set, standard input stays open until that text has been written, and the peak memory is
+// read then; otherwise it ends right after `input`.
+ChildRun runChild(const std::vector<std::string>& argv, const std::string& folder, const std::string& input,
+                  const std::string& waitText = "") {
+  ChildRun run;
+  int toChild[2];
+  int fromChild[2];
+  if (::pipe(toChild) != 0) return run;
+  if (::pipe(fromChild) != 0) {
+    ::close(toChild[0]);
+    ::close(toChild[1]);
+    return run;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(toChild[0], 0);
+    ::dup2(fromChild[1], 1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 2);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kChildTimeoutMs);
+  if (pid < 0) {
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    return run;
+  }
+  // The input is far smaller than a pipe holds, so this write does not wait for the child.
+  [[maybe_unused]] const ssize_t written = ::write(toChild[1], input.data(), input.size());
+  int inputFd = toChild[1];
+  if (waitText.empty()) {
+    ::close(inputFd);
+    inputFd = -1;
+  }
+  char buffer[65536];
+  while (millisecondsLeft(deadline) > 0) {
+    pollfd ready{fromChild[0], POLLIN, 0};
+    if (::poll(&ready, 1, std::min(millisecondsLeft(deadline), 200)) < 0 && errno != EINTR) break;
+    if (ready.revents == 0) continue;
+    const ssize_t got = ::read(fromChild[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(got));
+    if (inputFd >= 0 && run.output.find(waitText) != std::string::npos) {
+      run.peakKib = peakResidentKib(pid);
+      ::close(inputFd);
+      inputFd = -1;
+    }
+  }
+  if (inputFd >= 0) ::close(inputFd);
+  ::close(fromChild[0]);
+  run.exitStatus = reap(pid, deadline);
+  return run;
+}
+
+// The number in the "total" line of an `strace -c` summary.
+long totalSystemCalls(const std::string& summary) {
+  std::istringstream lines(summary);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> columns;
+    for (std::string word; words >> word;) columns.push_back(word);
+    // % time, seconds, usecs/call, calls, [errors,] "total"
+    if (columns.size() >= 5 && columns.back() == "total") return std::strtol(columns[3].c_str(), nullptr, 10);
+  }
+  return -1;
+}
+
+// The instruction count that callgrind writes as "summary:" (or "totals:") into its output file.
+long instructionCount(const std::string& profile) {
+  for (const char* key : {"\nsummary:", "\ntotals:"}) {
+    const std::size_t at = profile.find(key);
+    if (at != std::string::npos) return std::strtol(profile.c_str() + at + std::strlen(key), nullptr, 10);
+  }
+  return -1;
+}
+
+const char kPageEnd[] = "</BODY></HTML>\r\n";
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stream mode: standard input and output are pipes.
+
+TEST(RunBudget, LargestProgramWithBothListingsTakesFewSystemCalls) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(strace, "strace");
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  writeFile(folder.file("prog.prg"), generateProgram(11, kMaxProgramSize));
+
+  const std::string summary = folder.file("strace.txt");
+  const ChildRun run =
+      runChild({*strace, "-f", "-c", "-o", summary, LUMVANE_BINARY}, folder.path(), "prog\nyyn");
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  // The run really listed the program into both files.
+  EXPECT_NE(run.output.find("Press any key to exit."), std::string::npos) << run.output;
+  EXPECT_GT(readFile(folder.file("prog.txt")).size(), kMaxProgramSize);
+  EXPECT_TRUE(endsWith(readFile(folder.file("prog.htm")), kPageEnd));
+
+  const std::string counts = readFile(summary);
+  const long calls = totalSystemCalls(counts);
+  ASSERT_GT(calls, 0) << "no total in the strace summary:\n" << counts;
+  EXPECT_LE(calls, kSystemCallBudget) << counts;
+  RecordProperty("system_calls", static_cast<int>(calls));
+  std::cout << "[ figures  ] system calls, 32767-byte program, both listings: " << calls << "\n";
+}
+
+TEST(RunBudget, LargestProgramWithBothListingsStaysWithinEightMebibytes) {
+  SKIP_UNLESS_COUNTABLE();
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  writeFile(folder.file("prog.prg"), generateProgram(12, kMaxProgramSize));
+
+  // Standard input stays open until the closing prompt, where every listing byte has been written
+  // and the process still lives to be measured.
+  const ChildRun run = runChild({LUMVANE_BINARY}, folder.path(), "prog\nyyn", "Press any key to exit.");
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(endsWith(readFile(folder.file("prog.htm")), kPageEnd));
+  ASSERT_GT(run.peakKib, 0) << "the peak memory could not be read at the closing prompt";
+  EXPECT_LE(run.peakKib, kPeakMemoryBudgetKib);
+  RecordProperty("peak_kib", static_cast<int>(run.peakKib));
+  std::cout << "[ figures  ] peak resident memory, 32767-byte program, both listings: " << run.peakKib
+            << " KiB\n";
+}
+
+TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(valgrind, "valgrind");
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  writeFile(folder.file("prog.prg"), generateProgram(13, kTypicalProgramSize));
+
+  const std::string profile = folder.file("callgrind.out");
+  const ChildRun run = runChild(
+      {*valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile, LUMVANE_BINARY}, folder.path(),
+      "prog\nyn");
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_GT(readFile(folder.file("prog.txt")).size(), kTypicalProgramSize);
+  EXPECT_NE(::access(folder.file("prog.htm").c_str(), F_OK), 0) << "no HTML listing was asked for";
+
+  const long instructions = instructionCount(readFile(profile));
+  ASSERT_GT(instructions, 0) << "no instruction count in " << profile;
+  EXPECT_LE(instructions, kInstructionBudget);
+  RecordProperty("instructions", static_cast<int>(instructions));
+  std::cout << "[ figures  ] instructions, 3 KiB program, text listing: " << instructions << "\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terminal mode: the program runs in a pseudo-terminal of its own.
+
+constexpr int kSetUpAndResetChanges = 2;
+
+// One character shown, with the colour index it is meant to have.
+struct Shown {
+  char character;
+  int color;
+};
+
+// The listing's visible characters as the walk colours them: line numbers blue, keyword tokens red
+// outside quotes, quotes and all inside them green, everything else bright white.
+std::vector<Shown> expectedListing(const std::string& program) {
+  CharTables tables;
+  loadCharTables(tables);
+  std::vector<Shown> shown;
+  auto show = [&shown](std::string_view text, int color) {
+    for (char c : text) shown.push_back({c, color});
+  };
+  auto byteAt = [&program](std::size_t at) -> unsigned {
+    return at < program.size() ? static_cast<unsigned char>(program[at]) : 0;
+  };
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const unsigned load = byteAt(0) | byteAt(1) << 8;
+  std::string loadLine = "LOAD address $";
+  for (int shift = 12; shift >= 0; shift -= 4) loadLine += kHex[(load >> shift) & 15];
+  show(loadLine, 15);
+  std::size_t at = 2;
+  for (std::size_t lines = 0; lines < program.size(); ++lines) {
+    const unsigned link = byteAt(at) | byteAt(at + 1) << 8;
+    if (link == 0) break;
+    show(std::to_string(byteAt(at + 2) | byteAt(at + 3) << 8) + " ", 1);
+    at += 4;
+    bool inQuote = false;
+    for (; byteAt(at) != 0; ++at) {
+      const auto code = static_cast<std::uint8_t>(byteAt(at));
+      if (code == '"') {
+        show("\"", 2);
+        inQuote = !inQuote;
+      } else if (inQuote) {
+        show(tables.textInside[code], 2);
+      } else {
+        show(tables.textOutside[code], isKeyword(tables, code) ? 4 : 15);
+      }
+    }
+    ++at;
+  }
+  return shown;
+}
+
+bool visible(char c) { return c != ' ' && static_cast<unsigned char>(c) > 0x20; }
+
+std::vector<Shown> visibleOnly(const std::vector<Shown>& shown) {
+  std::vector<Shown> result;
+  for (const Shown& s : shown) {
+    if (visible(s.character)) result.push_back(s);
+  }
+  return result;
+}
+
+// Colour changes along `colors`, starting from the colour in force before the first.
+int changesAlong(const std::vector<Shown>& shown, int startColor) {
+  int changes = 0;
+  int color = startColor;
+  for (const Shown& s : shown) {
+    if (s.color != color) ++changes;
+    color = s.color;
+  }
+  return changes;
+}
+
+int colorOfSgr(const std::string& parameters) {
+  // The foreground parameters of the PC colours that the program uses, and 0 for the reset.
+  if (parameters == "34") return 1;
+  if (parameters == "32") return 2;
+  if (parameters == "31") return 4;
+  if (parameters == "97" || parameters == "40;97") return 15;
+  return -1;
+}
+
+// What reached the terminal: every SGR sequence counted, the visible characters kept with the colour
+// in force, every other control sequence dropped.
+struct ScreenReading {
+  int sgrCount = 0;
+  int unknownSgr = 0;
+  std::vector<Shown> shown;
+};
+
+ScreenReading readScreen(const std::string& bytes) {
+  ScreenReading reading;
+  int color = 15;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) < 0x40 || bytes[end] == '[')) ++end;
+      if (end < bytes.size() && bytes[end] == 'm') {
+        ++reading.sgrCount;
+        const std::string parameters = bytes.substr(i + 2, end - i - 2);
+        if (parameters != "0") {
+          const int next = colorOfSgr(parameters);
+          if (next < 0) ++reading.unknownSgr;
+          color = next;
+        }
+      }
+      i = end;
+    } else if (visible(c)) {
+      reading.shown.push_back({c, color});
+    }
+  }
+  return reading;
+}
+
+struct PtyRun {
+  int exitStatus = -1;
+  std::string screen;
+};
+
+// Runs `argv` in a pseudo-terminal of 80 by 30 in `folder`; each answer is typed once the screen shows
+// its prompt.
+PtyRun runInTerminal(const std::vector<std::string>& argv, const std::string& folder,
+                     const std::vector<std::pair<std::string, std::string>>& promptsAndAnswers) {
+  PtyRun run;
+  winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return run;
+  if (pid == 0) {
+    ::setenv("TERM", "xterm", 1);
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kChildTimeoutMs);
+  std::size_t nextAnswer = 0;
+  std::size_t searchFrom = 0;
+  char buffer[65536];
+  while (millisecondsLeft(deadline) > 0) {
+    pollfd ready{master, POLLIN, 0};
+    if (::poll(&ready, 1, std::min(millisecondsLeft(deadline), 200)) < 0 && errno != EINTR) break;
+    if (ready.revents == 0) continue;
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // EIO once the child has gone and the terminal has hung up
+    run.screen.append(buffer, static_cast<std::size_t>(got));
+    while (nextAnswer < promptsAndAnswers.size()) {
+      const std::size_t at = run.screen.find(promptsAndAnswers[nextAnswer].first, searchFrom);
+      if (at == std::string::npos) break;
+      searchFrom = at + promptsAndAnswers[nextAnswer].first.size();
+      const std::string& answer = promptsAndAnswers[nextAnswer].second;
+      [[maybe_unused]] const ssize_t written = ::write(master, answer.data(), answer.size());
+      ++nextAnswer;
+    }
+  }
+  ::close(master);
+  run.exitStatus = reap(pid, deadline);
+  return run;
+}
+
+const std::vector<std::pair<std::string, std::string>> kListingOnly = {
+    {"Enter .PRG file name", "prog\r"},
+    {"Text output file", "n"},
+    {"HTML output file", "n"},
+    {"Press any key to exit.", "x"},
+};
+
+TEST(TerminalBudget, ColourChangesMatchTheListingsColourRuns) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  for (std::uint32_t seed : {21u, 22u}) {
+    SCOPED_TRACE(seed);
+    const std::string program = generateProgram(seed, 2500);
+    writeFile(folder.file("prog.prg"), program);
+    const PtyRun run = runInTerminal({LUMVANE_BINARY}, folder.path(), kListingOnly);
+    ASSERT_EQ(run.exitStatus, 0) << run.screen;
+    const ScreenReading reading = readScreen(run.screen);
+    EXPECT_EQ(reading.unknownSgr, 0);
+
+    // The listing on the screen lies between the last answer's echo and the closing prompt.
+    const std::vector<Shown> listing = visibleOnly(expectedListing(program));
+    ASSERT_GT(listing.size(), program.size() / 2);
+    std::string screenText;
+    for (const Shown& s : reading.shown) screenText += s.character;
+    const std::size_t start = screenText.find("LOADaddress$");
+    ASSERT_NE(start, std::string::npos) << screenText;
+    ASSERT_GE(reading.shown.size(), start + listing.size());
+    std::string expectedText;
+    for (const Shown& s : listing) expectedText += s.character;
+    ASSERT_EQ(screenText.substr(start, listing.size()), expectedText);
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      ASSERT_EQ(reading.shown[start + i].color, listing[i].color)
+          << "character " << i << " '" << listing[i].character << "' of the listing";
+    }
+
+    // The dialogue before and the closing prompt after are bright white, the colour in force after
+    // set-up, so every change beyond set-up and reset is one between two runs of the listing, and the
+    // last brings back bright white for the closing prompt.
+    std::vector<Shown> wholeRun(reading.shown.begin(), reading.shown.begin() + static_cast<long>(start));
+    for (const Shown& s : wholeRun) ASSERT_EQ(s.color, 15) << "dialogue character '" << s.character << "'";
+    wholeRun.insert(wholeRun.end(), listing.begin(), listing.end());
+    wholeRun.push_back({'P', 15});
+    const int runChanges = changesAlong(wholeRun, 15);
+    int runs = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i) runs += (i == 0 || listing[i].color != listing[i - 1].color);
+    EXPECT_EQ(reading.sgrCount, runChanges + kSetUpAndResetChanges);
+    EXPECT_LE(reading.sgrCount, runs + kSetUpAndResetChanges);
+    std::cout << "[ figures  ] seed " << seed << ": " << reading.sgrCount << " SGR sequences for " << runs
+              << " colour runs in the listing (" << listing.size() << " visible characters)\n";
+  }
+}
+
+TEST(TerminalBudget, ListingReachesTheTerminalInFewWrites) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(strace, "strace");
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  writeFile(folder.file("prog.prg"), generateProgram(23, kMaxProgramSize));
+  const std::string trace = folder.file("writes.txt");
+  // Strings long enough for a whole screen buffer, so that the prompts can be found in them.
+  const PtyRun run = runInTerminal({*strace, "-e", "trace=write", "-s", "70000", "-o", trace, LUMVANE_BINARY},
+                                   folder.path(), kListingOnly);
+  ASSERT_EQ(run.exitStatus, 0) << run.screen;
+
+  // The listing goes out after the last question has been shown and before the closing prompt is.
+  std::istringstream lines(readFile(trace));
+  int screenWrites = 0;
+  int lastQuestion = -1;
+  int closingPrompt = -1;
+  std::size_t listingBytes = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("write(1, ", 0) != 0) continue;
+    if (lastQuestion < 0 && line.find("HTML output file") != std::string::npos) lastQuestion = screenWrites;
+    if (lastQuestion >= 0 && closingPrompt < 0) {
+      const std::size_t result = line.rfind("= ");
+      if (result != std::string::npos && screenWrites > lastQuestion) {
+        listingBytes += std::strtoul(line.c_str() + result + 2, nullptr, 10);
+      }
+      if (line.find("Press any key to exit.") != std::string::npos) closingPrompt = screenWrites;
+    }
+    ++screenWrites;
+  }
+  ASSERT_GE(lastQuestion, 0) << "no write showed the last question";
+  ASSERT_GT(closingPrompt, lastQuestion) << "no write showed the closing prompt";
+  EXPECT_GT(listingBytes, kMaxProgramSize);
+  // A full buffer is written as it fills; the rest goes with the closing prompt.
+  const int listingWrites = closingPrompt - lastQuestion;
+  const std::size_t bufferSize = 64 * 1024;
+  EXPECT_LE(static_cast<std::size_t>(listingWrites), listingBytes / bufferSize + 1) << listingBytes << " bytes";
+  std::cout << "[ figures  ] terminal writes for the listing of a 32767-byte program: " << listingWrites << " for "
+            << listingBytes << " bytes; " << screenWrites << " writes in the whole run\n";
+}
+
+}  // namespace
