@@ -148,8 +148,10 @@ TEST(RunDriver, FatalErrorLineNamesTheModuleAndTheCodeLocation) {
 TEST(RunDriver, OpenFailureOfAListingEndsTheRunWithItsMessage) {
   RunRig rig("game\nyy\r");
   rig.files.files["game.prg"] = kHelloProgram;
+  rig.files.files["game.txt"] = "an old listing";
   rig.files.failOpen("game.htm", RunError("Path/File access error", FaultSite::kOpenListing));
   EXPECT_EQ(rig.run(), kExitFailure);
+  EXPECT_EQ(rig.files.files["game.txt"], "") << "opened before the failure: emptied, nothing written";
   EXPECT_EQ(rig.files.opened, (std::vector<std::string>{"game.prg", "game.txt", "game.htm"}));
   EXPECT_EQ(rig.files.closed, std::vector<std::string>{"game.txt"}) << "the open text listing is closed";
   const std::string tail = "\nPath/File access error in module LUMVANE  at address 0C31:0172\n";
