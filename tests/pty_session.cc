@@ -1,0 +1,401 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Short enough that an ended child is noticed at once, long enough not to spin.
+constexpr int kSliceMs = 5;
+constexpr std::size_t kPipeCapacity = 64 * 1024;
+constexpr int kExecFailed = 127;
+
+int millisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+Clock::time_point deadlineIn(int milliseconds) { return Clock::now() + std::chrono::milliseconds(milliseconds); }
+
+// The parent's environment with the terminal's own variables replaced; made before fork, since the
+// child may only call async-signal-safe functions until it execs.
+class Environment {
+ public:
+  explicit Environment(const std::string& term) {
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+      const std::string_view text(*entry);
+      if (text.rfind("TERM=", 0) == 0 || text.rfind("COLUMNS=", 0) == 0 || text.rfind("LINES=", 0) == 0) continue;
+      strings_.emplace_back(text);
+    }
+    strings_.push_back("TERM=" + term);
+    for (std::string& text : strings_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+  }
+  char** get() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
+char* binaryArgument() {
+  static char binary[] = LUMVANE_BINARY;
+  return binary;
+}
+
+void closeFrom(int lowest) {
+  if (::close_range(static_cast<unsigned>(lowest), ~0U, 0) == 0) return;
+  for (int fd = lowest; fd < 1024; ++fd) ::close(fd);
+}
+
+void setLimit(int resource, rlim_t value) {
+  if (value == 0) return;
+  const rlimit limit{value, value};
+  if (::setrlimit(resource, &limit) != 0) ::_exit(kExecFailed);
+}
+
+ChildStatus statusOf(int waitStatus) {
+  ChildStatus status;
+  if (WIFEXITED(waitStatus)) {
+    status.exited = true;
+    status.exitCode = WEXITSTATUS(waitStatus);
+  } else if (WIFSIGNALED(waitStatus)) {
+    status.signal = WTERMSIG(waitStatus);
+  }
+  return status;
+}
+
+// Waits for `pid` until the deadline, then kills it; the child is always reaped.
+ChildStatus reapBy(pid_t pid, Clock::time_point deadline) {
+  for (;;) {
+    int waitStatus = 0;
+    const pid_t done = ::waitpid(pid, &waitStatus, WNOHANG);
+    if (done == pid) return statusOf(waitStatus);
+    if (done < 0 && errno != EINTR) return ChildStatus{};
+    if (millisecondsLeft(deadline) == 0) break;
+    ::poll(nullptr, 0, kSliceMs);
+  }
+  ::kill(pid, SIGKILL);
+  int waitStatus = 0;
+  ::waitpid(pid, &waitStatus, 0);
+  ChildStatus status = statusOf(waitStatus);
+  status.timedOut = true;
+  return status;
+}
+
+// Appends what `fd` has waiting; false at its end.
+bool drainInto(int fd, std::string& bytes) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+    return false;
+  }
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const ChildStatus& status) {
+  if (status.timedOut) os << "timed out, then ";
+  if (status.exited) return os << "exited with " << status.exitCode;
+  return os << "killed by signal " << status.signal;
+}
+
+std::string programFile(const std::vector<ProgramLine>& lines, unsigned loadAddress) {
+  std::string file;
+  const auto putWord = [&file](unsigned value) {
+    file += static_cast<char>(value & 0xFF);
+    file += static_cast<char>((value >> 8) & 0xFF);
+  };
+  putWord(loadAddress);
+  for (const ProgramLine& line : lines) {
+    // The load address is where the first record lies; each link holds the next record's address.
+    const std::size_t next = file.size() + 4 + line.body.size() + 1;
+    putWord(static_cast<unsigned>(loadAddress + next - 2));
+    putWord(line.number);
+    file += line.body;
+    file += '\0';
+  }
+  putWord(0);
+  return file;
+}
+
+ScratchFolder::ScratchFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/lumvane-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchFolder::write(const std::string& name, std::string_view bytes) const {
+  std::ofstream file(pathOf(name), std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + pathOf(name));
+}
+
+std::string ScratchFolder::read(const std::string& name) const {
+  std::ifstream file(pathOf(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool ScratchFolder::exists(const std::string& name) const {
+  std::error_code ignored;
+  return std::filesystem::exists(pathOf(name), ignored);
+}
+
+std::vector<std::string> ScratchFolder::names() const {
+  std::vector<std::string> result;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    result.push_back(entry.path().filename().string());
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+PtySession::PtySession(const PtyOptions& options) {
+  winsize size{};
+  size.ws_col = options.columns;
+  size.ws_row = options.rows;
+  if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error("openpty: " + std::string(std::strerror(errno)));
+  }
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  // Settings a program would not pick itself, so that putting back "some sane mode" shows as a fault.
+  termios settings{};
+  ::tcgetattr(slave_, &settings);
+  settings.c_cc[VMIN] = 2;
+  settings.c_cc[VTIME] = 3;
+  // Without the CR added before each line feed, the stream holds exactly the bytes the program wrote.
+  settings.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  ::tcsetattr(slave_, TCSANOW, &settings);
+  ::tcgetattr(slave_, &before_);
+
+  Environment environment(options.term);
+  char* argv[] = {binaryArgument(), nullptr};
+  const int nullInput = options.inputFromNull ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+  const std::string directory = options.directory;
+
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+  if (pid_ == 0) {
+    ::setsid();
+    ::ioctl(slave_, TIOCSCTTY, 0);
+    ::dup2(nullInput >= 0 ? nullInput : slave_, 0);
+    ::dup2(slave_, 1);
+    ::dup2(slave_, 2);
+    closeFrom(3);
+    if (::chdir(directory.c_str()) != 0) ::_exit(kExecFailed);
+    ::execve(argv[0], argv, environment.get());
+    ::_exit(kExecFailed);
+  }
+  if (nullInput >= 0) ::close(nullInput);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    int ignored = 0;
+    ::waitpid(pid_, &ignored, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+}
+
+void PtySession::send(std::string_view keys) {
+  // Bounded: each pass writes something or waits a slice, and the deadline ends it either way.
+  const auto deadline = deadlineIn(kWaitMs);
+  while (!keys.empty() && master_ >= 0 && millisecondsLeft(deadline) > 0) {
+    const ssize_t written = ::write(master_, keys.data(), keys.size());
+    if (written > 0) {
+      keys.remove_prefix(static_cast<std::size_t>(written));
+    } else {
+      // The child is not reading: take in its output so that it can go on.
+      readSome(kSliceMs);
+    }
+  }
+}
+
+bool PtySession::readSome(int timeoutMs) {
+  if (master_ < 0) return false;
+  pollfd ready{master_, POLLIN, 0};
+  if (::poll(&ready, 1, timeoutMs) <= 0) return false;
+  const std::size_t before = output_.size();
+  drainInto(master_, output_);
+  return output_.size() > before;
+}
+
+bool PtySession::waitFor(std::string_view text, int timeoutMs) {
+  const auto deadline = deadlineIn(timeoutMs);
+  for (;;) {
+    const std::size_t at = output_.find(text, matched_);
+    if (at != std::string::npos) {
+      matched_ = at + text.size();
+      return true;
+    }
+    const int left = millisecondsLeft(deadline);
+    if (left == 0) return false;
+    if (readSome(std::min(left, 50))) continue;
+    // A child that has ended writes nothing more.
+    reap(status_, WNOHANG);
+    if (pid_ <= 0 && !readSome(0)) return false;
+  }
+}
+
+bool PtySession::staysQuiet(int milliseconds) {
+  const auto deadline = deadlineIn(milliseconds);
+  for (int left = milliseconds; left > 0; left = millisecondsLeft(deadline)) {
+    if (readSome(left)) return false;
+  }
+  return true;
+}
+
+void PtySession::reap(ChildStatus& status, int options) {
+  if (pid_ <= 0) return;
+  int waitStatus = 0;
+  const pid_t done = ::waitpid(pid_, &waitStatus, options);
+  if (done == pid_) {
+    status = statusOf(waitStatus);
+    pid_ = -1;
+  }
+}
+
+ChildStatus PtySession::waitExit(int timeoutMs) {
+  const auto deadline = deadlineIn(timeoutMs);
+  while (pid_ > 0 && millisecondsLeft(deadline) > 0) {
+    reap(status_, WNOHANG);
+    if (pid_ > 0 && !readSome(kSliceMs) && master_ < 0) ::poll(nullptr, 0, kSliceMs);
+  }
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    reap(status_, 0);
+    status_.timedOut = true;
+  }
+  // The terminal side is still open here, so the last bytes wait in the buffer rather than vanish.
+  while (readSome(0)) {
+  }
+  return status_;
+}
+
+void PtySession::sendSignal(int signalNumber) {
+  if (pid_ > 0) ::kill(pid_, signalNumber);
+}
+
+void PtySession::closeMaster() {
+  if (master_ < 0) return;
+  while (readSome(0)) {
+  }
+  ::close(master_);
+  master_ = -1;
+}
+
+termios PtySession::settingsNow() const {
+  termios settings{};
+  ::tcgetattr(slave_, &settings);
+  return settings;
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+std::string describeSettings(const termios& settings) {
+  std::ostringstream text;
+  text << std::hex << "iflag " << settings.c_iflag << " oflag " << settings.c_oflag << " cflag "
+       << settings.c_cflag << " lflag " << settings.c_lflag << " cc";
+  for (cc_t value : settings.c_cc) text << ' ' << static_cast<unsigned>(value);
+  return text.str();
+}
+
+PipedResult runPiped(const PipedRun& run) {
+  if (run.input.size() > kPipeCapacity) throw std::runtime_error("input larger than a pipe holds");
+  int input[2];
+  int output[2];
+  int errors[2];
+  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+  }
+  // The whole input waits in the pipe before the child starts, so writing it can neither block nor
+  // meet a reader that has gone.
+  for (std::size_t done = 0; done < run.input.size();) {
+    const ssize_t written = ::write(input[1], run.input.data() + done, run.input.size() - done);
+    if (written <= 0) throw std::runtime_error("cannot fill the input pipe");
+    done += static_cast<std::size_t>(written);
+  }
+  ::close(input[1]);
+
+  char* argv[] = {binaryArgument(), nullptr};
+  const std::string directory = run.directory;
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+  if (pid == 0) {
+    ::dup2(input[0], 0);
+    ::dup2(output[1], 1);
+    ::dup2(errors[1], 2);
+    closeFrom(3);
+    if (::chdir(directory.c_str()) != 0) ::_exit(kExecFailed);
+    setLimit(RLIMIT_NOFILE, run.openFileLimit);
+    setLimit(RLIMIT_FSIZE, run.fileSizeLimit);
+    ::execve(argv[0], argv, environ);
+    ::_exit(kExecFailed);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  ::close(errors[1]);
+  ::fcntl(output[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(errors[0], F_SETFL, O_NONBLOCK);
+
+  PipedResult result;
+  const auto deadline = deadlineIn(run.timeoutMs);
+  pollfd streams[2] = {{output[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
+  std::string* targets[2] = {&result.output, &result.errors};
+  int open = 2;
+  while (open > 0 && millisecondsLeft(deadline) > 0) {
+    if (::poll(streams, 2, millisecondsLeft(deadline)) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (streams[i].fd < 0 || streams[i].revents == 0) continue;
+      if (!drainInto(streams[i].fd, *targets[i])) {
+        ::close(streams[i].fd);
+        streams[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  result.status = reapBy(pid, deadline);
+  for (pollfd& stream : streams) {
+    if (stream.fd >= 0) ::close(stream.fd);
+  }
+  return result;
+}

@@ -1,0 +1,135 @@
+/// Runs the built lumvane as a child with a deadline, on a pseudo-terminal or on pipes, in a scratch folder.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// How a child ended.
+struct ChildStatus {
+  bool timedOut = false;  ///< still running at the deadline, then killed
+  bool exited = false;
+  int exitCode = -1;
+  int signal = 0;  ///< the signal that ended it, when it did not exit
+
+  bool exitedWith(int code) const { return !timedOut && exited && exitCode == code; }
+  bool killedBy(int signalNumber) const { return !timedOut && !exited && signal == signalNumber; }
+};
+std::ostream& operator<<(std::ostream& os, const ChildStatus& status);
+
+/// Waits short enough that a broken run fails fast, long enough for a loaded machine.
+constexpr int kWaitMs = 3000;
+
+/// One line record of a fixture program: its number and its body bytes, without the end byte.
+struct ProgramLine {
+  unsigned number;
+  std::string body;
+};
+
+/// A program file: the load address, the line records linked as a real machine links them, the end link.
+std::string programFile(const std::vector<ProgramLine>& lines, unsigned loadAddress = 0x1001);
+
+/// A fresh folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string pathOf(const std::string& name) const { return path_ + "/" + name; }
+
+  void write(const std::string& name, std::string_view bytes) const;
+  /// The file's bytes; empty when it cannot be read.
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  /// The names in the folder, sorted.
+  std::vector<std::string> names() const;
+
+ private:
+  std::string path_;
+};
+
+struct PtyOptions {
+  unsigned short columns = 80;
+  unsigned short rows = 30;
+  std::string term = "xterm-256color";
+  std::string directory = ".";
+  /// Standard input from /dev/null, the output still the terminal.
+  bool inputFromNull = false;
+};
+
+/// The program on a pseudo-terminal of its own: keys in, the screen stream out, the terminal's settings
+/// read from the terminal side before the start and after the end. The child never outlives it.
+class PtySession {
+ public:
+  explicit PtySession(const PtyOptions& options = PtyOptions());
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void send(std::string_view keys);
+
+  /// Reads until `text` shows up after the previous match; true when it did within `timeoutMs`.
+  bool waitFor(std::string_view text, int timeoutMs = kWaitMs);
+  /// Reads for `milliseconds`; true when nothing came in that time.
+  bool staysQuiet(int milliseconds);
+
+  /// Waits for the child to end, reading what it writes; kills it at the deadline.
+  ChildStatus waitExit(int timeoutMs = kWaitMs);
+  bool running() const { return pid_ > 0; }
+
+  void sendSignal(int signalNumber);
+  /// Closes the terminal's controlling side: the child's terminal hangs up.
+  void closeMaster();
+
+  /// Everything the child has written so far.
+  const std::string& output() const { return output_; }
+  /// The settings the terminal had before the child started.
+  const termios& settingsBefore() const { return before_; }
+  /// The terminal's settings now, read from its own side.
+  termios settingsNow() const;
+
+ private:
+  // Reads what is waiting, waiting at most `timeoutMs` for the first byte; false when nothing came.
+  bool readSome(int timeoutMs);
+  void reap(ChildStatus& status, int options);
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  termios before_{};
+  std::string output_;
+  std::size_t matched_ = 0;
+  ChildStatus status_;
+};
+
+/// True when the fields that a program may change are all the same.
+bool sameSettings(const termios& a, const termios& b);
+/// The fields of `settings` as text, for failure messages.
+std::string describeSettings(const termios& settings);
+
+/// A run in stream mode: `input` written into a pipe that then ends, the output collected from pipes.
+struct PipedRun {
+  std::string input;
+  std::string directory = ".";
+  /// Limits set in the child before the start; 0 leaves a limit as it is.
+  rlim_t openFileLimit = 0;
+  rlim_t fileSizeLimit = 0;
+  int timeoutMs = kWaitMs;
+};
+
+struct PipedResult {
+  std::string output;
+  std::string errors;
+  ChildStatus status;
+};
+
+PipedResult runPiped(const PipedRun& run);

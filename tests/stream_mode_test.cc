@@ -1,0 +1,195 @@
+// The built program run with its standard streams on pipes, as a script runs it.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "run/run_driver.h"
+#include "run/run_options.h"
+
+namespace {
+
+// 10 PRINT "HI" / 20 GOTO 10 / 30 PRINT"{C=K}" / 40 END: the last but one holds a graphics character.
+const std::string kProgram = programFile({
+    {10, "\x99 \"HI\""},
+    {20, "\x89 10"},
+    {30, "\x99\"\xa1\""},
+    {40, "\x80"},
+});
+
+const std::string kTextListing = "10 PRINT \"HI\"\r\n20 GOTO 10\r\n30 PRINT\"{C=K}\"\r\n40 END\r\n";
+
+std::string banner() {
+  return std::string("Quorlith v") + kVersionText + ". " + std::string(kMakerNotice) + "\n\n";
+}
+
+const std::string kTextQuestion = "Text output file   [Y]es/[n]o ?\n";
+const std::string kHtmlQuestion = "HTML output file   [Y]es/[n]o ?\n";
+const std::string kGraphicsQuestion = "HTML file graphics [y]es/[N]o ?\n";
+const std::string kListing = "LOAD address $1001\n10 PRINT \"HI\"\n20 GOTO 10\n30 PRINT\"{C=K}\"\n40 END\n";
+const std::string kClosing = "Press any key to exit.\n";
+
+struct ScriptedRun {
+  ScratchFolder folder;
+  PipedResult result;
+
+  explicit ScriptedRun(const std::string& input) {
+    folder.write("game.prg", kProgram);
+    PipedRun run;
+    run.input = input;
+    run.directory = folder.path();
+    result = runPiped(run);
+  }
+};
+
+std::string printable(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\x1b') {
+      text += "\\e";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// The report's code location is the program's own choice; its form is not.
+std::string withLocationsMasked(const std::string& output) {
+  static const std::regex kLocation(" at address [0-9A-F]{4}:[0-9A-F]{4}\n");
+  return std::regex_replace(output, kLocation, " at address XXXX:XXXX\n");
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+TEST(StreamMode, ShowsPlainTextByteForByte) {
+  ScriptedRun run("game\nyyn");
+  EXPECT_TRUE(run.result.status.exitedWith(0)) << run.result.status;
+  EXPECT_EQ(banner() + "Enter .PRG file name ? game\n" + kTextQuestion + kHtmlQuestion + kGraphicsQuestion +
+                kListing + kClosing,
+            run.result.output);
+  EXPECT_EQ("", run.result.errors);
+  EXPECT_EQ(kTextListing, run.folder.read("game.txt"));
+  const std::string page = run.folder.read("game.htm");
+  EXPECT_NE(page.find("<FONT COLOR=blue> 30 </FONT><FONT COLOR=red>PRINT</FONT><FONT COLOR=green>\"{C=K}\"</FONT>\r\n"),
+            std::string::npos)
+      << page;
+}
+
+TEST(StreamMode, AnswersTypedIntoAPipeChooseTheFiles) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> files;
+    const char* pageHolds;  // empty: no page expected
+  };
+  const Case cases[] = {
+      {"game\nyyn", {"game.htm", "game.prg", "game.txt"}, "\"{C=K}\""},
+      {"game\nyy\n\r", {"game.htm", "game.prg", "game.txt"}, "\"{C=K}\""},
+      {"game\nyyy\n", {"game.htm", "game.prg", "game.txt"}, "<IMG SRC=61.bmp "},
+      {"game\nyyYimg/\n", {"game.htm", "game.prg", "game.txt"}, "<IMG SRC=img/61.bmp "},
+      {"game\nyn", {"game.prg", "game.txt"}, ""},
+      {"game\nNyN", {"game.htm", "game.prg"}, "\"{C=K}\""},
+      {"game\nnN", {"game.prg"}, ""},
+      {"game.PRG\nYn", {"game.prg", "game.txt"}, ""},
+      {"  game  \nyn", {"game.prg", "game.txt"}, ""},
+      {"\"game\"\nyn", {"game.prg", "game.txt"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.input));
+    ScriptedRun run(c.input);
+    EXPECT_TRUE(run.result.status.exitedWith(0)) << run.result.status;
+    EXPECT_EQ(c.files, run.folder.names());
+    EXPECT_TRUE(endsWith(run.result.output, kListing + kClosing)) << printable(run.result.output);
+    if (run.folder.exists("game.txt")) {
+      EXPECT_EQ(kTextListing, run.folder.read("game.txt"));
+    }
+    if (c.pageHolds[0] != '\0') {
+      EXPECT_NE(run.folder.read("game.htm").find(c.pageHolds), std::string::npos);
+    }
+  }
+}
+
+TEST(StreamMode, TakesCrLfCrAndLfAsOneLineEndAndIgnoresLfAtQuestions) {
+  const ScriptedRun reference("game\nyyn");
+  const char* const inputs[] = {
+      "game\r\nyyn",
+      "game\ryyn",
+      "game\n\ny\ny\nn\n",
+      "game\n\r\r\r",
+      "game\r\n\r\n\r\n\r",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(printable(input));
+    ScriptedRun run(input);
+    EXPECT_TRUE(run.result.status.exitedWith(0)) << run.result.status;
+    EXPECT_EQ(reference.result.output, run.result.output);
+    EXPECT_EQ(reference.folder.names(), run.folder.names());
+    EXPECT_EQ(reference.folder.read("game.htm"), run.folder.read("game.htm"));
+  }
+}
+
+TEST(StreamMode, EndOfInputEndsTheRunAtEachPoint) {
+  struct Case {
+    const char* input;
+    int exitCode;
+    std::string outputEnd;
+    std::vector<std::string> files;
+  };
+  const std::string pastEnd = "\nInput past end of file in module LUMVANE  at address XXXX:XXXX\n";
+  const Case cases[] = {
+      {"", 0, banner() + "Enter .PRG file name ? \n", {"game.prg"}},
+      {"   \n", 0, banner() + "Enter .PRG file name ?    \n", {"game.prg"}},
+      {"game", 1, "? game\n" + kTextQuestion + pastEnd, {"game.prg"}},
+      {"game\ny", 1, kTextQuestion + kHtmlQuestion + pastEnd, {"game.prg"}},
+      {"game\nyy", 1, kHtmlQuestion + kGraphicsQuestion + pastEnd, {"game.prg"}},
+      {"game\nyyy", 0, kGraphicsQuestion + "HTML image path or [ENTER]    ? \n" + kListing + kClosing,
+       {"game.htm", "game.prg", "game.txt"}},
+      {"game\nnn", 0, kHtmlQuestion + kListing + kClosing, {"game.prg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.input));
+    ScriptedRun run(c.input);
+    EXPECT_TRUE(run.result.status.exitedWith(c.exitCode)) << run.result.status;
+    EXPECT_TRUE(endsWith(withLocationsMasked(run.result.output), c.outputEnd)) << printable(run.result.output);
+    EXPECT_EQ(c.files, run.folder.names());
+    EXPECT_EQ("", run.result.errors);
+  }
+}
+
+TEST(StreamMode, BytesAfterTheAnswersArePolledOneAfterEachLine) {
+  struct Case {
+    const char* after;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"\x1b", "10 PRINT \"HI\"\r\n"},
+      {"x\x1b", "10 PRINT \"HI\"\r\n20 GOTO 10\r\n"},
+      {"\n\x1b", "10 PRINT \"HI\"\r\n20 GOTO 10\r\n"},
+      // Each byte is a key of its own, so the Esc that starts a cursor key's sequence stops the listing.
+      {"\x1b[A", "10 PRINT \"HI\"\r\n"},
+      {"ab\x1b", "10 PRINT \"HI\"\r\n20 GOTO 10\r\n30 PRINT\"{C=K}\"\r\n"},
+      {"abc\x1b", kTextListing.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.after));
+    ScriptedRun run(std::string("game\nyn") + c.after);
+    EXPECT_TRUE(run.result.status.exitedWith(0)) << run.result.status;
+    EXPECT_EQ(c.listed, run.folder.read("game.txt"));
+    std::string shown = "LOAD address $1001\n";
+    for (const char byte : std::string(c.listed)) {
+      if (byte != '\r') shown += byte;
+    }
+    EXPECT_TRUE(endsWith(run.result.output, kTextQuestion + kHtmlQuestion + shown + kClosing))
+        << printable(run.result.output);
+  }
+}
