@@ -69,6 +69,9 @@ void closeFrom(int lowest) {
   for (int fd = lowest; fd < 1024; ++fd) ::close(fd);
 }
 
+// A limit of 0 stands for "leave it as it is", so the core file size asks for 1 byte, which no core fits.
+constexpr rlim_t kNoCoreFile = 1;
+
 void setLimit(int resource, rlim_t value) {
   if (value == 0) return;
   const rlimit limit{value, value};
@@ -216,6 +219,8 @@ PtySession::PtySession(const PtyOptions& options) {
     ::dup2(slave_, 2);
     closeFrom(3);
     if (::chdir(directory.c_str()) != 0) ::_exit(kExecFailed);
+    // A run ended by SIGQUIT leaves no core file behind.
+    setLimit(RLIMIT_CORE, kNoCoreFile);
     ::execve(argv[0], argv, environment.get());
     ::_exit(kExecFailed);
   }
@@ -291,13 +296,18 @@ void PtySession::reap(ChildStatus& status, int options) {
   }
 }
 
-ChildStatus PtySession::waitExit(int timeoutMs) {
-  const auto deadline = deadlineIn(timeoutMs);
-  while (pid_ > 0 && millisecondsLeft(deadline) > 0) {
+bool PtySession::endsWithin(int milliseconds) {
+  const auto deadline = deadlineIn(milliseconds);
+  for (;;) {
     reap(status_, WNOHANG);
-    if (pid_ > 0 && !readSome(kSliceMs) && master_ < 0) ::poll(nullptr, 0, kSliceMs);
+    if (pid_ <= 0) return true;
+    if (millisecondsLeft(deadline) == 0) return false;
+    if (!readSome(kSliceMs) && master_ < 0) ::poll(nullptr, 0, kSliceMs);
   }
-  if (pid_ > 0) {
+}
+
+ChildStatus PtySession::waitExit(int timeoutMs) {
+  if (!endsWithin(timeoutMs)) {
     ::kill(pid_, SIGKILL);
     reap(status_, 0);
     status_.timedOut = true;

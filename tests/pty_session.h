@@ -82,6 +82,8 @@ class PtySession {
   /// Reads for `milliseconds`; true when nothing came in that time.
   bool staysQuiet(int milliseconds);
 
+  /// Waits up to `milliseconds` for the child to end, reading what it writes; true when it has ended.
+  bool endsWithin(int milliseconds);
   /// Waits for the child to end, reading what it writes; kills it at the deadline.
   ChildStatus waitExit(int timeoutMs = kWaitMs);
   bool running() const { return pid_ > 0; }

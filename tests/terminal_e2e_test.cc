@@ -1,0 +1,735 @@
+// The built program on a pseudo-terminal of its own: real keys in, the screen stream out, and the
+// terminal's settings compared before and after every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_session.h"
+#include "tables/char_tables.h"
+
+namespace {
+
+constexpr std::string_view kSetUp = "\x1b[?1049h\x1b[40;97m\x1b[2J\x1b[H";
+constexpr std::string_view kRestore = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+const std::string kPrompt = "Enter .PRG file name ? ";
+const std::string kTextQuestion = "Text output file   [Y]es/[n]o ?\r\n";
+const std::string kHtmlQuestion = "HTML output file   [Y]es/[n]o ?\r\n";
+const std::string kGraphicsQuestion = "HTML file graphics [y]es/[N]o ?\r\n";
+const std::string kImagePrompt = "HTML image path or [ENTER]    ? ";
+const std::string kLoadLine = "LOAD address $1001\r\n";
+const std::string kClosing = "Press any key to exit.\r\n";
+const std::string kHitAnyKey = "Hit any key to return to system";
+
+// Keys as an xterm sends them.
+const std::string kUp = "\x1b[A";
+const std::string kDown = "\x1b[B";
+const std::string kRight = "\x1b[C";
+const std::string kLeft = "\x1b[D";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1b[F";
+const std::string kInsert = "\x1b[2~";
+const std::string kDelete = "\x1b[3~";
+const std::string kF1 = "\x1bOP";
+const std::string kBackspace = "\x7f";
+const std::string kCtrlC = "\x03";
+const std::string kEsc = "\x1b";
+
+// None of these answers a yes/no question. The lone Esc is told from a sequence by the Esc after it.
+const std::string kNotAnswers =
+    "x1" + kEsc + kF1 + "\x1b[11~" + kUp + kDown + kLeft + kRight + kHome + kDelete + "\x1b[15~" + kCtrlC + "\t";
+
+// 10 PRINT "HI" / 20 GOTO 10
+const std::string kProgram = programFile({{10, "\x99 \"HI\""}, {20, "\x89 10"}});
+
+// The screen as a terminal 80 or so columns wide keeps it, rows that scrolled away included. Anything the
+// program should not rely on is noted as a fault: a character past the right edge (which the terminal
+// would wrap on its own), a control byte or sequence that the program has no business sending.
+class ScreenModel {
+ public:
+  ScreenModel(int columns, int rows) : columns_(columns), rows_(rows) { clear(); }
+
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
+        if (end == bytes.size()) {
+          faults.push_back("unfinished sequence");
+          return;
+        }
+        control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end;
+      } else if (c == '\r') {
+        column_ = 0;
+      } else if (c == '\n') {
+        lineFeed();
+      } else if (c == '\a') {
+        ++beeps;
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        faults.push_back("control byte " + std::to_string(static_cast<unsigned char>(c)));
+      } else {
+        put(c);
+      }
+    }
+  }
+
+  /// Every row shown since the screen was last cleared, as written (blanks included), top to bottom.
+  const std::vector<std::string>& rows() const { return lines_; }
+  /// The row, less trailing blanks.
+  std::string row(std::size_t index) const {
+    const std::string& text = lines_.at(index);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  /// The index of the last row that starts with `text`, or -1.
+  int lastRowStartingWith(std::string_view text) const {
+    for (std::size_t i = lines_.size(); i-- > 0;) {
+      if (lines_[i].compare(0, text.size(), text) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  int beeps = 0;
+  std::vector<std::string> faults;
+
+ private:
+  void clear() {
+    lines_.assign(static_cast<std::size_t>(rows_), std::string());
+    top_ = 0;
+    row_ = 0;
+    column_ = 0;
+  }
+
+  void lineFeed() {
+    if (row_ + 1 == top_ + static_cast<std::size_t>(rows_)) {
+      lines_.emplace_back();
+      ++top_;
+    }
+    ++row_;
+  }
+
+  void put(char c) {
+    if (column_ >= columns_) {
+      faults.push_back("a character past the right edge on row " + std::to_string(row_));
+      column_ = 0;
+      lineFeed();
+    }
+    std::string& line = lines_[row_];
+    if (line.size() <= static_cast<std::size_t>(column_)) line.resize(static_cast<std::size_t>(column_) + 1, ' ');
+    line[static_cast<std::size_t>(column_++)] = c;
+  }
+
+  void control(std::string_view parameters, char final) {
+    const int count = parameters.empty() || parameters[0] == '?' ? 1 : std::max(1, std::stoi(std::string(parameters)));
+    const auto bottom = top_ + static_cast<std::size_t>(rows_) - 1;
+    switch (final) {
+      case 'm':
+        return;
+      case 'h':
+        if (parameters == "?1049") clear();
+        if (parameters == "?1049" || parameters == "?25") return;
+        break;
+      case 'l':
+        if (parameters == "?1049" || parameters == "?25") return;
+        break;
+      case 'J':
+        if (parameters.empty()) {
+          lines_[row_].resize(std::min(lines_[row_].size(), static_cast<std::size_t>(column_)));
+          for (std::size_t r = row_ + 1; r <= bottom; ++r) lines_[r].clear();
+          return;
+        }
+        if (parameters == "2") {
+          for (std::size_t r = top_; r <= bottom; ++r) lines_[r].clear();
+          return;
+        }
+        break;
+      case 'H':
+        if (parameters.empty()) {
+          row_ = top_;
+          column_ = 0;
+          return;
+        }
+        break;
+      case 'A':
+        row_ = row_ >= top_ + static_cast<std::size_t>(count) ? row_ - static_cast<std::size_t>(count) : top_;
+        column_ = std::min(column_, columns_ - 1);
+        return;
+      case 'B':
+        row_ = std::min(bottom, row_ + static_cast<std::size_t>(count));
+        column_ = std::min(column_, columns_ - 1);
+        return;
+      case 'C':
+        column_ = std::min(columns_ - 1, column_ + count);
+        return;
+      default:
+        break;
+    }
+    faults.push_back("sequence ESC [ " + std::string(parameters) + " " + final);
+  }
+
+  int columns_;
+  int rows_;
+  std::vector<std::string> lines_;
+  std::size_t top_ = 0;
+  std::size_t row_ = 0;
+  int column_ = 0;
+};
+
+ScreenModel screenOf(const PtySession& session, int columns) {
+  ScreenModel screen(columns, 30);
+  screen.feed(session.output());
+  return screen;
+}
+
+std::string printable(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\x1b') {
+      text += "\\e";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      text += "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 15];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+::testing::AssertionResult terminalGivenBack(const PtySession& session) {
+  const std::string& out = session.output();
+  if (!sameSettings(session.settingsBefore(), session.settingsNow())) {
+    return ::testing::AssertionFailure() << "terminal settings changed: before "
+                                         << describeSettings(session.settingsBefore()) << ", after "
+                                         << describeSettings(session.settingsNow());
+  }
+  if (out.compare(0, kSetUp.size(), kSetUp) != 0) {
+    return ::testing::AssertionFailure() << "the stream does not start with the set-up: " << printable(out.substr(0, 40));
+  }
+  if (out.size() < kRestore.size() || out.compare(out.size() - kRestore.size(), kRestore.size(), kRestore) != 0) {
+    return ::testing::AssertionFailure() << "the stream does not end with the restore sequence: "
+                                         << printable(out.substr(out.size() > 60 ? out.size() - 60 : 0));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Keys typed at "Hit any key to return to system" during its pause are dropped, so keep pressing.
+void pressKeysUntilEnd(PtySession& session) {
+  for (int press = 0; press < 40 && session.running(); ++press) {
+    session.send("x");
+    if (session.endsWithin(100)) return;
+  }
+}
+
+// The text that the rows from `first` on show for a line typed there: full rows run on to the next.
+std::string typedText(const ScreenModel& screen, int first, int columns) {
+  std::string text;
+  for (auto r = static_cast<std::size_t>(first); r < screen.rows().size(); ++r) {
+    text += screen.rows()[r];
+    if (screen.rows()[r].size() < static_cast<std::size_t>(columns)) break;
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+int countOf(std::string_view text, std::string_view part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+const CharTables& charTables() {
+  static const std::unique_ptr<CharTables> tables = [] {
+    auto loaded = std::make_unique<CharTables>();
+    loadCharTables(*loaded);
+    return loaded;
+  }();
+  return *tables;
+}
+
+// The pieces the console writes for one program line: the line number text, then one per body byte.
+std::vector<std::string> piecesOf(const ProgramLine& line) {
+  std::vector<std::string> pieces{std::to_string(line.number) + " "};
+  Truth inQuote = kFalse;
+  for (const char c : line.body) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code == '"') {
+      pieces.emplace_back("\"");
+      inQuote = toggled(inQuote);
+    } else {
+      pieces.emplace_back(textEntry(charTables(), code, inQuote));
+    }
+  }
+  return pieces;
+}
+
+// Empty when the rows hold the pieces in order, no row is wider than `width`, every row ends where a
+// piece ends, and a row is ended early only when the next piece would not fit into what is left of it.
+std::string checkPieceRows(const std::vector<std::string>& rows, const std::vector<std::string>& pieces,
+                           std::size_t width) {
+  std::size_t piece = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string& row = rows[r];
+    if (row.size() > width) return "row " + std::to_string(r) + " is wider than " + std::to_string(width);
+    std::size_t used = 0;
+    while (used < row.size()) {
+      if (piece == pieces.size()) return "row " + std::to_string(r) + " holds more than the line";
+      if (row.compare(used, pieces[piece].size(), pieces[piece]) != 0) {
+        return "row " + std::to_string(r) + " \"" + row + "\" splits or changes the piece \"" + pieces[piece] + "\"";
+      }
+      used += pieces[piece++].size();
+    }
+    if (piece < pieces.size() && r + 1 < rows.size() && row.size() + pieces[piece].size() <= width) {
+      return "row " + std::to_string(r) + " ends although \"" + pieces[piece] + "\" fits";
+    }
+  }
+  if (piece != pieces.size()) return "the rows end before the line does";
+  return std::string();
+}
+
+class TerminalRun : public ::testing::Test {
+ protected:
+  void SetUp() override { folder.write("game.prg", kProgram); }
+
+  PtyOptions options(unsigned short columns = 80) const {
+    PtyOptions o;
+    o.columns = columns;
+    o.directory = folder.path();
+    return o;
+  }
+
+  // From the file-name prompt through the questions to the listing, as a user types it.
+  static void answer(PtySession& session, const std::string& name, const std::string& keys) {
+    ASSERT_TRUE(session.waitFor(kPrompt)) << printable(session.output());
+    session.send(name + "\r");
+    ASSERT_TRUE(session.waitFor(kTextQuestion)) << printable(session.output());
+    session.send(keys);
+  }
+
+  static void finish(PtySession& session) {
+    ASSERT_TRUE(session.waitFor(kClosing)) << printable(session.output());
+    session.send("x");
+  }
+
+  ScratchFolder folder;
+};
+
+}  // namespace
+
+TEST_F(TerminalRun, YesNoQuestionsTakeOnlyYNAndEnterAndShowNothing) {
+  struct Case {
+    const char* textKey;
+    const char* htmlKey;
+    const char* graphicsKey;  // empty: the question must not be asked
+    bool imagePath;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"y", "n", "", false, {"game.prg", "game.txt"}},
+      {"Y", "\r", "\r", false, {"game.htm", "game.prg", "game.txt"}},
+      {"\r", "Y", "y", true, {"game.htm", "game.prg", "game.txt"}},
+      {"n", "N", "", false, {"game.prg"}},
+      {"N", "y", "Y", true, {"game.htm", "game.prg"}},
+      {"n", "y", "n", false, {"game.htm", "game.prg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(std::string(c.textKey) + c.htmlKey + c.graphicsKey));
+    std::remove(folder.pathOf("game.txt").c_str());
+    std::remove(folder.pathOf("game.htm").c_str());
+    PtySession session(options());
+    ASSERT_TRUE(session.waitFor(kPrompt));
+    session.send("game\r");
+    const auto ask = [&session](const std::string& question, const char* key) {
+      ASSERT_TRUE(session.waitFor(question)) << printable(session.output());
+      session.send(kNotAnswers);
+      EXPECT_TRUE(session.staysQuiet(60)) << printable(session.output());
+      session.send(key);
+    };
+    ask(kTextQuestion, c.textKey);
+    ask(kHtmlQuestion, c.htmlKey);
+    std::string next = kLoadLine;
+    if (c.graphicsKey[0] != '\0') {
+      ask(kGraphicsQuestion, c.graphicsKey);
+      next = kGraphicsQuestion + (c.imagePath ? kImagePrompt : kLoadLine);
+      if (c.imagePath) {
+        ASSERT_TRUE(session.waitFor(kImagePrompt));
+        session.send("\r");
+      }
+    }
+    finish(session);
+    EXPECT_TRUE(session.waitExit().exitedWith(0));
+    // The chosen letter is not shown either: each question follows the one before directly.
+    EXPECT_TRUE(contains(session.output(), kTextQuestion + kHtmlQuestion + next)) << printable(session.output());
+    EXPECT_EQ(c.files, folder.names());
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
+  const std::string longName = "abcdefghij0123456789ABCDEFGHIJklmnopqrstKLMNOPQRSTuvwxyz_-+=UVWXYZ.;!~0a1b2c3d4e5f6g7h8i9jQRSTUVWXYZ";
+  ASSERT_EQ(100u, longName.size());
+  folder.write(longName + ".prg", kProgram);
+  // The long name typed without its 71st character, which is then put in from the line's second row.
+  const std::string longTyping = longName.substr(0, 70) + longName.substr(71) + [] {
+    std::string left;
+    for (int i = 0; i < 29; ++i) left += kLeft;
+    return left;
+  }() + longName[70] + kEnd;
+  struct Case {
+    const char* edit;
+    std::vector<std::string> chunks;  // sent with a pause between, so that a lone Esc is a key of its own
+    std::string name;
+  };
+  const Case cases[] = {
+      {"left and backspace", {"gamXe" + kLeft + kBackspace}, "game"},
+      {"home and delete", {"xgame" + kHome + kDelete}, "game"},
+      {"home then end", {"ga" + kHome + kEnd + "me"}, "game"},
+      {"insert overwrites", {"gaxx" + kLeft + kLeft + kInsert + "me"}, "game"},
+      {"insert twice inserts again", {"gme" + kLeft + kLeft + kInsert + kInsert + "a"}, "game"},
+      {"esc erases the line", {"junk", kEsc, "game"}, "game"},
+      {"edits stop at the line's ends", {kLeft + kBackspace + kHome + "game" + kRight + kDelete + kEnd}, "game"},
+      {"ctrl+h is backspace", {"gamx\x08" "e"}, "game"},
+      {"other keys type nothing", {"ga" + kUp + kDown + kF1 + "\x1b[6~" + "me"}, "game"},
+      {"a line longer than a row, edited on its second row", {"X" + longTyping + kHome + kDelete}, longName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    PtySession session(options());
+    ASSERT_TRUE(session.waitFor(kPrompt));
+    for (std::size_t i = 0; i < c.chunks.size(); ++i) {
+      if (i > 0) session.staysQuiet(80);
+      session.send(c.chunks[i]);
+    }
+    session.send("\r");
+    ASSERT_TRUE(session.waitFor(kTextQuestion)) << printable(session.output());
+    session.send("yn");
+    finish(session);
+    EXPECT_TRUE(session.waitExit().exitedWith(0));
+    EXPECT_TRUE(folder.exists(c.name + ".txt")) << ::testing::PrintToString(folder.names());
+    const ScreenModel screen = screenOf(session, 80);
+    const int row = screen.lastRowStartingWith(kPrompt);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(kPrompt + c.name, typedText(screen, row, 80));
+    EXPECT_EQ(0, screen.beeps);
+    EXPECT_TRUE(screen.faults.empty()) << ::testing::PrintToString(screen.faults);
+    std::remove(folder.pathOf(c.name + ".txt").c_str());
+  }
+}
+
+TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
+  PtySession session(options());
+  ASSERT_TRUE(session.waitFor(kPrompt));
+  const std::string line = "game" + std::string(251, ' ');
+  session.send(line + "zz\r");
+  ASSERT_TRUE(session.waitFor(kTextQuestion)) << printable(session.output());
+  session.send("yn");
+  finish(session);
+  EXPECT_TRUE(session.waitExit().exitedWith(0));
+  // Had a "z" been taken, the answer would have been a name of 258 characters.
+  EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
+  EXPECT_EQ(2, countOf(session.output(), "\a"));
+  const ScreenModel screen = screenOf(session, 80);
+  const int row = screen.lastRowStartingWith(kPrompt);
+  ASSERT_GE(row, 0);
+  // 23 + 255 cells: three full rows and 38 cells of the fourth, then the question on the next row.
+  EXPECT_EQ(std::string(38, ' '), screen.rows().at(static_cast<std::size_t>(row) + 3));
+  EXPECT_EQ("Text output file   [Y]es/[n]o ?", screen.row(static_cast<std::size_t>(row) + 4));
+  EXPECT_TRUE(screen.faults.empty()) << ::testing::PrintToString(screen.faults);
+}
+
+TEST_F(TerminalRun, RefusedAnswersAskAgainAndQuotesKeepBlanksAndCommas) {
+  folder.write("my, game.prg", kProgram);
+  PtySession session(options());
+  ASSERT_TRUE(session.waitFor(kPrompt));
+  session.send("game,x\r");
+  ASSERT_TRUE(session.waitFor("Redo from start\r\n" + kPrompt)) << printable(session.output());
+  session.send("\"game\" x\r");
+  ASSERT_TRUE(session.waitFor("Redo from start\r\n" + kPrompt)) << printable(session.output());
+  session.send("  \"my, game\"  \r");
+  ASSERT_TRUE(session.waitFor(kTextQuestion)) << printable(session.output());
+  session.send("yn");
+  finish(session);
+  EXPECT_TRUE(session.waitExit().exitedWith(0));
+  EXPECT_EQ((std::vector<std::string>{"game.prg", "my, game.prg", "my, game.txt"}), folder.names());
+  const ScreenModel screen = screenOf(session, 80);
+  const std::vector<std::string> expected = {
+      kPrompt + "game,x", "", "Redo from start", kPrompt + "\"game\" x", "", "Redo from start",
+      kPrompt + "  \"my, game\"", "Text output file   [Y]es/[n]o ?",
+  };
+  const int first = screen.lastRowStartingWith(kPrompt + "game,x");
+  ASSERT_GE(first, 0);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(expected[i], screen.row(static_cast<std::size_t>(first) + i)) << i;
+  }
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+TEST_F(TerminalRun, CtrlCBreaksTheLineAndWaitsForAKey) {
+  PtySession session(options());
+  ASSERT_TRUE(session.waitFor(kPrompt));
+  session.send("gam" + kLeft + kCtrlC);
+  ASSERT_TRUE(session.waitFor(kHitAnyKey)) << printable(session.output());
+  // Still waiting: only a key ends it.
+  EXPECT_FALSE(session.endsWithin(200));
+  pressKeysUntilEnd(session);
+  EXPECT_TRUE(session.waitExit().exitedWith(1));
+  const ScreenModel screen = screenOf(session, 80);
+  const int row = screen.lastRowStartingWith(kPrompt);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(kPrompt + "gam*Break*", screen.row(static_cast<std::size_t>(row)));
+  EXPECT_EQ(kHitAnyKey, screen.row(static_cast<std::size_t>(row) + 1));
+  EXPECT_EQ((std::vector<std::string>{"game.prg"}), folder.names());
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+TEST_F(TerminalRun, EscBetweenLinesStopsTheListingAndThePageKeepsItsFoot) {
+  std::vector<ProgramLine> lines;
+  for (unsigned number = 1; number <= 400; ++number) lines.push_back({number, "\x99 \"LINE\" \xaa 1"});
+  folder.write("long.prg", programFile(lines));
+  struct Case {
+    const char* keys;  // the last answer and what follows it, in one write
+    int linesListed;
+  };
+  const Case cases[] = {{"n\x1b", 1}, {"nx\x1b", 2}, {"n" "\x1b[A\x1b", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.keys));
+    PtySession session(options());
+    answer(session, "long", "y");
+    ASSERT_TRUE(session.waitFor(kHtmlQuestion));
+    session.send("y");
+    ASSERT_TRUE(session.waitFor(kGraphicsQuestion));
+    session.send(c.keys);
+    finish(session);
+    EXPECT_TRUE(session.waitExit().exitedWith(0));
+    const std::string text = folder.read("long.txt");
+    EXPECT_EQ(c.linesListed, countOf(text, "\r\n")) << printable(text);
+    const std::string page = folder.read("long.htm");
+    EXPECT_EQ(c.linesListed, countOf(page, "<FONT COLOR=blue>"));
+    EXPECT_TRUE(contains(page, "</PRE>\r\n<HR>\r\n")) << printable(page);
+    EXPECT_TRUE(contains(session.output(), "\r\n" + kClosing));
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, PiecesAreNeverSplitOnAWiderOrNarrowerWindow) {
+  const std::vector<ProgramLine> lines = {
+      {10, std::string(30, '\x99')},
+      {20, "\"" + [] {
+         std::string codes;
+         for (int i = 0; i < 25; ++i) codes += "\x93\x12\x92";
+         return codes;
+       }() + "\""},
+      {65535, [] {
+         std::string mixed;
+         for (int i = 0; i < 12; ++i) mixed += "\x8c\xa4\x8d A\xb3" "B\"\xa8\xa1\"";
+         return mixed;
+       }()},
+      {30, std::string(150, 'A')},
+  };
+  folder.write("wide.prg", programFile(lines));
+  for (const unsigned short columns : {100, 60}) {
+    SCOPED_TRACE(columns);
+    PtySession session(options(columns));
+    answer(session, "wide", "nn");
+    finish(session);
+    EXPECT_TRUE(session.waitExit().exitedWith(0));
+    ScreenModel model(columns, 30);
+    model.feed(session.output());
+    EXPECT_TRUE(model.faults.empty()) << ::testing::PrintToString(model.faults);
+    const std::size_t width = std::min<std::size_t>(80, columns);
+    int row = model.lastRowStartingWith("LOAD address $1001");
+    ASSERT_GE(row, 0);
+    auto next = static_cast<std::size_t>(row) + 1;
+    for (const ProgramLine& line : lines) {
+      const std::vector<std::string> pieces = piecesOf(line);
+      std::size_t length = 0;
+      for (const std::string& piece : pieces) length += piece.size();
+      std::vector<std::string> rows;
+      for (std::size_t taken = 0; taken < length && next < model.rows().size(); taken += rows.back().size()) {
+        rows.push_back(model.rows()[next++]);
+        if (rows.back().empty()) break;
+      }
+      EXPECT_EQ("", checkPieceRows(rows, pieces, width)) << "line " << line.number << ": "
+                                                          << ::testing::PrintToString(rows);
+    }
+    EXPECT_EQ("Press any key to exit.", model.row(next));
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, KeyAlreadyWaitingEndsTheClosingWait) {
+  folder.write("empty.prg", programFile({}));
+  {
+    // The walker's one poll, after the end link, takes the "a"; the "b" is still waiting at the end.
+    PtySession session(options());
+    answer(session, "empty", "nnab");
+    EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output());
+    EXPECT_TRUE(contains(session.output(), kLoadLine + kClosing));
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+  {
+    PtySession session(options());
+    answer(session, "empty", "nna");
+    ASSERT_TRUE(session.waitFor(kClosing));
+    EXPECT_FALSE(session.endsWithin(200));
+    session.send("b");
+    EXPECT_TRUE(session.waitExit().exitedWith(0));
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, EveryWayOutGivesTheTerminalBack) {
+  struct Case {
+    const char* way;
+    std::function<void(PtySession&)> drive;
+    std::function<bool(const ChildStatus&)> endedAsItShould;
+  };
+  const auto exitsWith = [](int code) { return [code](const ChildStatus& s) { return s.exitedWith(code); }; };
+  const auto killedBy = [](int signal) { return [signal](const ChildStatus& s) { return s.killedBy(signal); }; };
+  const auto atTextQuestion = [](PtySession& s) { TerminalRun::answer(s, "game", ""); };
+  const auto atClosing = [](PtySession& s) {
+    TerminalRun::answer(s, "game", "nn");
+    ASSERT_TRUE(s.waitFor(kClosing));
+  };
+  const auto atHitAnyKey = [](PtySession& s) {
+    ASSERT_TRUE(s.waitFor(kPrompt));
+    s.send("nothere\r");
+    ASSERT_TRUE(s.waitFor(kTextQuestion));
+    s.send("nn");
+    ASSERT_TRUE(s.waitFor("File not found in module LUMVANE  at address ")) << printable(s.output());
+    ASSERT_TRUE(s.waitFor(kHitAnyKey));
+  };
+  const Case cases[] = {
+      {"normal end",
+       [](PtySession& s) {
+         TerminalRun::answer(s, "game", "yy\r");
+         TerminalRun::finish(s);
+       },
+       exitsWith(0)},
+      {"empty name",
+       [](PtySession& s) {
+         ASSERT_TRUE(s.waitFor(kPrompt));
+         s.send("\r");
+       },
+       exitsWith(0)},
+      {"name of blanks, after editing",
+       [](PtySession& s) {
+         ASSERT_TRUE(s.waitFor(kPrompt));
+         s.send("  x" + kBackspace + kHome + "\r");
+       },
+       exitsWith(0)},
+      {"fatal error report", [&](PtySession& s) {
+         atHitAnyKey(s);
+         pressKeysUntilEnd(s);
+       },
+       exitsWith(1)},
+      {"break",
+       [](PtySession& s) {
+         ASSERT_TRUE(s.waitFor(kPrompt));
+         s.send("ga" + kCtrlC);
+         ASSERT_TRUE(s.waitFor(kHitAnyKey));
+         pressKeysUntilEnd(s);
+       },
+       exitsWith(1)},
+      {"SIGTERM at a question",
+       [&](PtySession& s) {
+         atTextQuestion(s);
+         s.sendSignal(SIGTERM);
+       },
+       killedBy(SIGTERM)},
+      {"SIGHUP while a name is typed",
+       [](PtySession& s) {
+         ASSERT_TRUE(s.waitFor(kPrompt));
+         s.send("gam" + kLeft);
+         ASSERT_TRUE(s.waitFor("gam"));
+         s.sendSignal(SIGHUP);
+       },
+       killedBy(SIGHUP)},
+      {"SIGINT at the closing prompt",
+       [&](PtySession& s) {
+         atClosing(s);
+         s.sendSignal(SIGINT);
+       },
+       killedBy(SIGINT)},
+      {"SIGQUIT at the report's key wait",
+       [&](PtySession& s) {
+         atHitAnyKey(s);
+         s.sendSignal(SIGQUIT);
+       },
+       killedBy(SIGQUIT)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    PtySession session(options());
+    c.drive(session);
+    const ChildStatus status = session.waitExit();
+    EXPECT_TRUE(c.endedAsItShould(status)) << status;
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, InputThatEndsNeverHangs) {
+  {
+    // The keyboard ends at once: the empty answer, on a screen that is still set up and given back.
+    PtyOptions o = options();
+    o.inputFromNull = true;
+    PtySession session(o);
+    EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output());
+    const ScreenModel screen = screenOf(session, 80);
+    const int row = screen.lastRowStartingWith(kPrompt);
+    ASSERT_GE(row, 0) << printable(session.output());
+    EXPECT_EQ("Enter .PRG file name ?", screen.row(static_cast<std::size_t>(row)));
+    EXPECT_FALSE(contains(session.output(), "Text output file"));
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+  // The terminal hangs up: the run ends wherever it waits.
+  const std::function<void(PtySession&)> waits[] = {
+      [](PtySession& s) { TerminalRun::answer(s, "game", ""); },
+      [](PtySession& s) {
+        TerminalRun::answer(s, "game", "nn");
+        ASSERT_TRUE(s.waitFor(kClosing));
+      },
+      [](PtySession& s) {
+        ASSERT_TRUE(s.waitFor(kPrompt));
+        s.send("g" + kCtrlC);
+        ASSERT_TRUE(s.waitFor(kHitAnyKey));
+      },
+  };
+  for (const auto& wait : waits) {
+    PtySession session(options());
+    wait(session);
+    session.closeMaster();
+    const ChildStatus status = session.waitExit();
+    // The hangup reaches the program as SIGHUP, which ends it as that signal does.
+    EXPECT_TRUE(status.killedBy(SIGHUP)) << status;
+  }
+}
+
+TEST_F(TerminalRun, TerminalWithoutColoursIsRefusedBeforeTheBanner) {
+  for (const char* term : {"dumb", ""}) {
+    SCOPED_TRACE(term);
+    PtyOptions o = options();
+    o.term = term;
+    PtySession session(o);
+    EXPECT_TRUE(session.waitExit().exitedWith(1));
+    EXPECT_TRUE(contains(session.output(), "Illegal function call in module LUMVANE  at address "))
+        << printable(session.output());
+    EXPECT_FALSE(contains(session.output(), "Quorlith"));
+    EXPECT_FALSE(contains(session.output(), "\x1b"));
+    EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()));
+  }
+}
