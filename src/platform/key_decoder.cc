@@ -91,17 +91,16 @@ void KeyDecoder::feedByte(char byte, std::deque<Key>& keys) {
         state_ = State::kGround;
         finishControlSequence(byte, keys);
         parameters_.clear();
-      } else if (parameters_.size() < kMaxParameters) {
+      } else if (parameters_.size() <= kMaxParameters) {
+        // One byte past the limit marks the sequence as garbage; the rest of it is swallowed.
         parameters_ += byte;
-      } else {
-        state_ = State::kGround;
-        parameters_.clear();
       }
       return;
   }
 }
 
 void KeyDecoder::finishControlSequence(char final, std::deque<Key>& keys) {
+  if (parameters_.size() > kMaxParameters) return;
   if (parameters_ == "[") {
     for (int i = 0; kLinuxFunctionKeys[i] != '\0'; ++i) {
       if (kLinuxFunctionKeys[i] == final) keys.push_back(scanCodeKey(59 + i));

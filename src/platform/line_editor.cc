@@ -8,6 +8,7 @@ constexpr char kBreakKey = 0x03;  // Ctrl+C
 constexpr char kBackspace = 0x08;
 constexpr char kEnterKey = 0x0d;
 constexpr char kEscKey = 0x1b;
+constexpr char kDelKey = 0x7f;  // what many terminals and scripts send for Backspace
 
 }  // namespace
 
@@ -26,6 +27,7 @@ LineEditor::Outcome LineEditor::apply(const Key& key) {
       cursor_ = 0;
       return Outcome::kEdited;
     case kBackspace:
+    case kDelKey:
       if (cursor_ == 0) return Outcome::kUnchanged;
       text_.erase(--cursor_, 1);
       return Outcome::kEdited;

@@ -40,6 +40,7 @@ TEST(LineEditor, EditingKeysChangeTextAndCursor) {
       {"right after left", {"a", "b", kLeft, kLeft, kRight, "x"}, "axb", 2},
       {"backspace at the end", {"a", "b", "c", kBackspace}, "ab", 2},
       {"backspace in the middle", {"a", "b", "c", kLeft, kBackspace}, "ac", 1},
+      {"DEL from a script is backspace", {"a", "b", "c", "\x7f"}, "ab", 2},
       {"delete under the cursor", {"a", "b", "c", kHome, kDelete}, "bc", 0},
       {"delete in the middle", {"a", "b", "c", kLeft, kLeft, kDelete}, "ac", 1},
       {"overwrite after insert", {"a", "b", "c", kHome, kInsert, "x", "y"}, "xyc", 2},
