@@ -1,0 +1,10 @@
+10 REM {C=A}{C=R}{C=S} PETSCII GRAPHICS {C=A}{C=R}{C=S}
+20 PRINT "{CLR}{C=A}{^C}{^C}{^C}{^C}{^C}{^C}{C=S}"
+30 PRINT "{^B}{^S}{^Z}{^X}{^A}{C=+}{C=+}{^B}"
+40 PRINT "{^B}{^Q}{^W}{^Q}{^W}{^Q}{^W}{^B}"
+50 PRINT "{C=Q}{^C}{^C}{^+}{^+}{^C}{^C}{C=W}"
+60 PRINT "{C=Z}{^C}{^C}{C=E}{C=E}{^C}{^C}{C=X}"
+70 PRINT "{^U}{^I} {^U}{^I}":PRINT "{^J}{^K} {^J}{^K}"
+80 PRINT "{C=K}{C=I}{C=T}{C=@}{C=G}{C=M}{C=N}{C=H}{C=J}{C=L}{C=Y}{C=U}{C=O}"
+90 PRINT "{PI}=";{PI};" {POUND}5 {L ARROW}^ {^SPC}{C=POUND}{^POUND}"
+100 A=2^8:PRINT A;"<>&"
