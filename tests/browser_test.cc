@@ -1,0 +1,342 @@
+// Each example's HTML page as a real browser reads it: headless Chromium loads the page that the built
+// program wrote and hands back its document; the listing in the PRE element must read as the text
+// listing, and with graphics its images must be those that the tables give, ALT texts included.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_session.h"
+#include "tables/char_tables.h"
+
+namespace {
+
+const std::filesystem::path kExamples = std::filesystem::path(LUMVANE_SOURCE_DIR) / "examples";
+constexpr int kBrowserTimeoutMs = 30000;
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+// Stands for an image in the text of a listing, so that text and images are compared in place.
+constexpr char kImageMark = '\x01';
+constexpr std::string_view kImagePath = "pics/";
+constexpr std::string_view kImageTag = "<IMG SRC=";
+
+std::string readAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::vector<std::string> exampleNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
+    if (entry.path().extension() == ".prg") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> findBrowser() {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    for (const char* name : {"chromium", "chromium-browser"}) {
+      const std::string candidate = folder + "/" + name;
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+struct BrowserResult {
+  std::string document;
+  bool timedOut = false;
+  int exitCode = -1;
+};
+
+// Chromium starts helper processes; all of them share the process group that the child leads, so the
+// whole group is ended at the deadline, and whatever is left of it once the document is in.
+BrowserResult dumpDocument(const std::string& browser, const std::string& profile, const std::string& page) {
+  std::vector<std::string> arguments = {browser,
+                                        "--headless",
+                                        "--disable-gpu",
+                                        "--no-first-run",
+                                        "--disable-background-networking",
+                                        "--user-data-dir=" + profile,
+                                        "--dump-dom",
+                                        "file://" + page};
+  if (::geteuid() == 0) arguments.insert(arguments.begin() + 1, "--no-sandbox");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  int output[2];
+  if (::pipe(output) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(output[1], 1);
+    ::dup2(null, 2);
+    ::close(output[0]);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::setpgid(pid, pid);
+  ::close(output[1]);
+
+  BrowserResult result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBrowserTimeoutMs);
+  auto left = [&deadline] {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, ms.count()));
+  };
+  pollfd stream = {output[0], POLLIN, 0};
+  char buffer[65536];
+  while (left() > 0) {
+    if (::poll(&stream, 1, left()) <= 0) continue;
+    const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    result.document.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(output[0]);
+
+  int status = 0;
+  pid_t reaped = 0;
+  while ((reaped = ::waitpid(pid, &status, WNOHANG)) == 0 && left() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (reaped == 0) {
+    result.timedOut = true;
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  } else if (WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  }
+  ::kill(-pid, SIGKILL);
+  return result;
+}
+
+struct Image {
+  std::string source;
+  std::string alt;  // "(none)" when the element has no ALT
+  bool operator==(const Image& other) const { return source == other.source && alt == other.alt; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Image& image) {
+  return os << "src=" << image.source << " alt=" << image.alt;
+}
+
+// The text of a listing, each image as kImageMark, and its images in order.
+struct Listing {
+  std::string text;
+  std::vector<Image> images;
+};
+
+std::string decodeEntities(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      out += text[i];
+      continue;
+    }
+    const std::size_t end = text.find(';', i);
+    const std::string_view name = text.substr(i, end == std::string_view::npos ? 1 : end - i + 1);
+    if (name == "&amp;") out += '&';
+    else if (name == "&lt;") out += '<';
+    else if (name == "&gt;") out += '>';
+    else if (name == "&quot;") out += '"';
+    else if (name == "&nbsp;") out += kNoBreakSpace;
+    else out += name;  // left as it is, so that the comparison shows it
+    i += name.size() - 1;
+  }
+  return out;
+}
+
+// The value of attribute `name` in a start tag as the browser writes it out: name="value".
+std::optional<std::string> attribute(std::string_view tag, std::string_view name) {
+  const std::string key = " " + std::string(name) + "=\"";
+  const std::size_t start = tag.find(key);
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t from = start + key.size();
+  const std::size_t end = tag.find('"', from);
+  if (end == std::string_view::npos) return std::nullopt;
+  return decodeEntities(tag.substr(from, end - from));
+}
+
+// The PRE element of the document that the browser built, read back from its serialisation.
+std::optional<Listing> preformattedListing(const std::string& document) {
+  const std::size_t open = document.find("<pre>");
+  const std::size_t close = document.find("</pre>");
+  if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+  const std::string_view content = std::string_view(document).substr(open + 5, close - open - 5);
+  Listing listing;
+  std::size_t i = 0;
+  while (i < content.size()) {
+    if (content[i] != '<') {
+      const std::size_t next = std::min(content.find('<', i), content.size());
+      listing.text += decodeEntities(content.substr(i, next - i));
+      i = next;
+      continue;
+    }
+    // Attribute values hold no '>' here: the browser writes it out as "&gt;".
+    const std::size_t end = content.find('>', i);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = content.substr(i, end - i + 1);
+    if (tag.substr(0, 4) == "<img") {
+      listing.text += kImageMark;
+      listing.images.push_back(Image{attribute(tag, "src").value_or("(none)"), attribute(tag, "alt").value_or("(none)")});
+    }
+    i = end + 1;
+  }
+  return listing;
+}
+
+std::string withoutCarriageReturns(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+std::string loadAddressLine(const std::string& program) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const unsigned address = static_cast<unsigned char>(program[0]) + 256u * static_cast<unsigned char>(program[1]);
+  std::string line = "LOAD address $";
+  for (int shift = 12; shift >= 0; shift -= 4) line += kHex[(address >> shift) & 0xF];
+  return line;
+}
+
+// What the PRE element must read as when the page shows text: the LOAD address line behind a
+// no-break space, an empty line, then each listing line behind the blank that opens its number.
+std::string expectedText(const std::string& program, const std::string& textListing) {
+  std::string text = std::string(kNoBreakSpace) + loadAddressLine(program) + "\n\n";
+  std::istringstream lines(withoutCarriageReturns(textListing));
+  for (std::string line; std::getline(lines, line);) text += " " + line + "\n";
+  return text;
+}
+
+// What the PRE element must hold when the page shows graphics, straight from the graphics tables.
+Listing expectedGraphics(const std::string& program, const CharTables& tables) {
+  std::size_t position = 0;
+  auto byte = [&program, &position]() -> unsigned {
+    const unsigned value = position < program.size() ? static_cast<unsigned char>(program[position]) : 0;
+    ++position;
+    return value;
+  };
+  auto word = [&byte] {
+    const unsigned low = byte();
+    return low + 256 * byte();
+  };
+  Listing listing;
+  listing.text = std::string(kNoBreakSpace) + loadAddressLine(program) + "\n\n";
+  position = 2;
+  while (position < program.size() && word() != 0) {
+    listing.text += " " + std::to_string(word()) + " ";
+    bool inQuote = false;
+    for (unsigned code = byte(); code != 0; code = byte()) {
+      if (code == '"') {
+        listing.text += '"';
+        inQuote = !inQuote;
+        continue;
+      }
+      const std::string_view entry = htmlEntry(tables, static_cast<std::uint8_t>(code), 1, inQuote ? kTrue : kFalse);
+      if (entry.substr(0, kImageTag.size()) != kImageTag) {
+        listing.text += std::string(entry);
+        continue;
+      }
+      const std::string_view rest = entry.substr(kImageTag.size(), entry.size() - kImageTag.size() - 1);
+      const std::size_t blank = rest.find(' ');
+      Image image;
+      image.source = std::string(kImagePath) + std::string(rest.substr(0, blank));
+      image.alt = blank == std::string_view::npos ? "(none)" : std::string(rest.substr(blank + std::string_view(" ALT=").size()));
+      listing.text += kImageMark;
+      listing.images.push_back(image);
+    }
+    listing.text += "\n";
+  }
+  return listing;
+}
+
+class BrowserPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    browser_ = findBrowser();
+    if (!browser_) {
+      GTEST_SKIP() << "chromium is not installed, so the pages are not checked in a browser "
+                      "(apt-get install chromium; .ci/run installs it)";
+    }
+    loadCharTables(*tables_);
+  }
+
+  // Makes the page of example `name` with the built program and has the browser read it.
+  std::optional<Listing> pageAsBrowserReadsIt(const std::string& name, const std::string& answers,
+                                              ScratchFolder& folder) {
+    folder.write(name + ".prg", readAll(kExamples / (name + ".prg")));
+    PipedRun run;
+    run.input = name + "\n" + answers;
+    run.directory = folder.path();
+    const PipedResult made = runPiped(run);
+    EXPECT_TRUE(made.status.exitedWith(0)) << made.status << "\n" << made.output;
+    if (!folder.exists(name + ".htm")) return std::nullopt;
+
+    const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
+    EXPECT_FALSE(read.timedOut) << "chromium did not finish within " << kBrowserTimeoutMs << " ms";
+    EXPECT_EQ(read.exitCode, 0);
+    const std::optional<Listing> listing = preformattedListing(read.document);
+    EXPECT_TRUE(listing.has_value()) << "no PRE element in what chromium read:\n" << read.document;
+    return listing;
+  }
+
+  std::optional<std::string> browser_;
+  std::unique_ptr<CharTables> tables_ = std::make_unique<CharTables>();
+};
+
+TEST_F(BrowserPage, ListingReadsAsTheTextListing) {
+  for (const std::string& name : exampleNames()) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    const std::optional<Listing> page = pageAsBrowserReadsIt(name, "yyn", folder);  // text, HTML, no graphics
+    if (!page) return;
+    const std::string program = folder.read(name + ".prg");
+    EXPECT_EQ(page->text, expectedText(program, folder.read(name + ".txt")));
+    EXPECT_EQ(folder.read(name + ".txt"), readAll(kExamples / (name + ".txt")));
+    EXPECT_TRUE(page->images.empty()) << page->images.size() << " images in a page without graphics";
+  }
+}
+
+TEST_F(BrowserPage, ImagesAndTheirAltTextsAreThoseOfTheTables) {
+  std::size_t imageCount = 0;
+  for (const std::string& name : exampleNames()) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    // No text listing, HTML, graphics, and an image path.
+    const std::optional<Listing> page = pageAsBrowserReadsIt(name, "nyy" + std::string(kImagePath) + "\n", folder);
+    if (!page) return;
+    const Listing expected = expectedGraphics(folder.read(name + ".prg"), *tables_);
+    EXPECT_EQ(page->text, expected.text);
+    EXPECT_EQ(page->images, expected.images);
+    imageCount += page->images.size();
+  }
+  EXPECT_GT(imageCount, 100u) << "the examples should show many graphics characters";
+}
+
+}  // namespace
