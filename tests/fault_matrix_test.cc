@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,12 +25,32 @@ std::string printable(const std::string& bytes) {
   return text;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
+bool isUpperHex(const std::string& text) {
+  return text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
 // The report is the last line, on a line of its own, and nothing waits for a key after it.
 ::testing::AssertionResult endsWithReport(const std::string& output, const std::string& message) {
-  const std::regex report(message + " in module LUMVANE  at address [0-9A-F]{4}:[0-9A-F]{4}");
-  const std::size_t lineStart = output.size() >= 2 ? output.rfind('\n', output.size() - 2) : std::string::npos;
-  if (!output.empty() && output.back() == '\n' && lineStart != std::string::npos &&
-      std::regex_match(output.substr(lineStart + 1, output.size() - lineStart - 2), report)) {
+  const std::string head = message + " in module LUMVANE  at address ";
+  // The code location is the program's own choice; its form, "XXXX:XXXX" in upper-case hexadecimal, is not.
+  const std::size_t lineSize = head.size() + 9;
+  const std::size_t start = output.size() - std::min(output.size(), lineSize + 1);
+  const std::string line = output.substr(start);
+  if (output.size() > lineSize + 1 && output[start - 1] == '\n' && line.back() == '\n' &&
+      line.compare(0, head.size(), head) == 0 && isUpperHex(line.substr(head.size(), 4)) &&
+      line[head.size() + 4] == ':' && isUpperHex(line.substr(head.size() + 5, 4))) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "no report \"" << message << "\" at the end of: " << printable(output);
@@ -62,8 +82,6 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
     const char* fault;
     std::function<void(const ScratchFolder&)> prepare;
     const char* input;
-    rlim_t openFiles;
-    rlim_t fileSize;
     const char* message;
     std::vector<std::string> filesAfter;
     std::function<void(const ScratchFolder&)> check;
@@ -71,18 +89,18 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
   const auto game = [](const ScratchFolder& f) { f.write("game.prg", kProgram); };
   const auto nothing = [](const ScratchFolder&) {};
   const Case cases[] = {
-      {"missing folder", game, "nodir/game\nyyn", 0, 0, "Path not found", {"game.prg"}, nothing},
-      {"a file as folder", game, "game.prg/x\nyyn", 0, 0, "Path not found", {"game.prg"}, nothing},
+      {"missing folder", game, "nodir/game\nyyn", "Path not found", {"game.prg"}, nothing},
+      {"a file as folder", game, "game.prg/x\nyyn", "Path not found", {"game.prg"}, nothing},
       {"folder as program",
        [](const ScratchFolder& f) { makeFolder(f, "dir.prg"); },
-       "dir\nyyn", 0, 0, "Path/File access error", {"dir.prg"},
+       "dir\nyyn", "Path/File access error", {"dir.prg"},
        [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "dir.prg")); }},
       {"folder as text listing",
        [&game](const ScratchFolder& f) {
          game(f);
          makeFolder(f, "game.txt");
        },
-       "game\nyyn", 0, 0, "Path/File access error", {"game.prg", "game.txt"},
+       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
        [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "game.txt")); }},
       {"folder as HTML listing, after the text listing was opened",
        [&game](const ScratchFolder& f) {
@@ -90,7 +108,7 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
          f.write("game.txt", "old listing\r\n");
          makeFolder(f, "game.htm");
        },
-       "game\nyyn", 0, 0, "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
        [](const ScratchFolder& f) {
          // Opened, so emptied, and never written.
          EXPECT_EQ("", f.read("game.txt"));
@@ -98,18 +116,16 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
        }},
       {"star in the name, the file present",
        [](const ScratchFolder& f) { f.write("ga*me.prg", kProgram); },
-       "ga*me\nyyn", 0, 0, "Bad file name", {"ga*me.prg"}, nothing},
+       "ga*me\nyyn", "Bad file name", {"ga*me.prg"}, nothing},
       {"question mark in the name",
        [](const ScratchFolder& f) { f.write("ga?me.prg", kProgram); },
-       "ga?me\nyyn", 0, 0, "Bad file name", {"ga?me.prg"}, nothing},
-      {"too many open files for the HTML listing", game, "game\nyyn", 4, 0, "Too many files",
-       {"game.prg", "game.txt"}, [](const ScratchFolder& f) { EXPECT_EQ("", f.read("game.txt")); }},
+       "ga?me\nyyn", "Bad file name", {"ga?me.prg"}, nothing},
       {"file not found, its listings present",
        [](const ScratchFolder& f) {
          f.write("nothere.txt", "old listing\r\n");
          f.write("nothere.htm", "<HTML>old</HTML>\r\n");
        },
-       "nothere\nyyn", 0, 0, "File not found", {"nothere.htm", "nothere.txt"},
+       "nothere\nyyn", "File not found", {"nothere.htm", "nothere.txt"},
        [](const ScratchFolder& f) {
          EXPECT_EQ("old listing\r\n", f.read("nothere.txt"));
          EXPECT_EQ("<HTML>old</HTML>\r\n", f.read("nothere.htm"));
@@ -119,13 +135,30 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
     SCOPED_TRACE(c.fault);
     ScratchFolder folder;
     c.prepare(folder);
-    const PipedResult result = runIn(folder, c.input, c.openFiles, c.fileSize);
+    const PipedResult result = runIn(folder, c.input);
     EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
     EXPECT_TRUE(endsWithReport(result.output, c.message));
     EXPECT_EQ("", result.errors);
     EXPECT_EQ(c.filesAfter, folder.names());
     c.check(folder);
   }
+}
+
+TEST(FaultMatrix, TooManyOpenFilesForTheHtmlListing) {
+  if (kSanitizedBuild) {
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own to check the program, and finds none";
+  }
+  ScratchFolder folder;
+  folder.write("game.prg", kProgram);
+  folder.write("game.txt", "old listing\r\n");
+  // Standard input, output and error, and one more: the program file is closed after it is read, so the
+  // text listing gets the one left and the HTML listing none.
+  const PipedResult result = runIn(folder, "game\nyyn", 4);
+  EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
+  EXPECT_TRUE(endsWithReport(result.output, "Too many files"));
+  EXPECT_EQ("", result.errors);
+  EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
+  EXPECT_EQ("", folder.read("game.txt"));
 }
 
 TEST(FaultMatrix, FullDiskKeepsWhatFitted) {

@@ -1,7 +1,6 @@
 // The built program run with its standard streams on pipes, as a script runs it.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,10 +59,19 @@ std::string printable(const std::string& bytes) {
   return text;
 }
 
-// The report's code location is the program's own choice; its form is not.
-std::string withLocationsMasked(const std::string& output) {
-  static const std::regex kLocation(" at address [0-9A-F]{4}:[0-9A-F]{4}\n");
-  return std::regex_replace(output, kLocation, " at address XXXX:XXXX\n");
+// The report's code location is the program's own choice; its form, "XXXX:XXXX" in upper-case
+// hexadecimal at the end of the line, is not.
+std::string withLocationsMasked(std::string output) {
+  const std::string marker = " at address ";
+  const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  for (std::size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1)) {
+    const std::size_t digits = at + marker.size();
+    if (digits + 10 > output.size() || output[digits + 4] != ':' || output[digits + 9] != '\n') continue;
+    bool hex = true;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 7, 8}) hex = hex && isHex(output[digits + i]);
+    if (hex) output.replace(digits, 9, "XXXX:XXXX");
+  }
+  return output;
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
