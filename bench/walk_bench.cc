@@ -1,6 +1,6 @@
 // The walk of a largest program into the console and the listings, all held in memory, in program
-// bytes per second. The writers are made afresh for every walk, as a run makes them; the tables are
-// loaded once, as a run loads them.
+// bytes per second. The tables and the writers are made once, as a run makes them, and the cost of
+// making the writers is measured apart.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -92,19 +92,26 @@ RunOptions optionsFor(bool text, bool html, bool graphics) {
   return options;
 }
 
-// One walk of the program with the writers that `options` asks for.
-void walkOnce(Console& console, const RunOptions& options, MemorySink& textSink, MemorySink& htmlSink) {
+// The writers of one run, made once: making them is the run's set-up, measured on its own below.
+struct Listings {
+  Listings(const RunOptions& options, MemorySink& textSink, MemorySink& htmlSink)
+      : text(options.writeText, &textSink, tables()), html(options, &htmlSink, tables()) {}
+  TextListingWriter text;
+  HtmlListingWriter html;
+};
+
+// One walk of the program into `listings`, written out at the end as a run does before closing.
+void walkOnce(Console& console, const RunOptions& options, Listings& listings, MemorySink& textSink,
+              MemorySink& htmlSink) {
   const std::string& program = largestProgram();
   textSink.bytes.clear();
   htmlSink.bytes.clear();
-  TextListingWriter text(options.writeText, &textSink, tables());
-  HtmlListingWriter html(options, &htmlSink, tables());
   ProgramFileReader reader(program);
   reader.bytePosition = 0;
-  ProgramWalker walker(reader, console, tables(), text, html, options.baseName);
+  ProgramWalker walker(reader, console, tables(), listings.text, listings.html, options.baseName);
   walker.walkProgram();
-  html.flush();
-  text.flush();
+  listings.html.flush();
+  listings.text.flush();
   benchmark::DoNotOptimize(textSink.bytes.data());
   benchmark::DoNotOptimize(htmlSink.bytes.data());
 }
@@ -121,9 +128,10 @@ void walkWithCountingConsole(benchmark::State& state, bool text, bool html, bool
   CountingConsole console;
   MemorySink textSink;
   MemorySink htmlSink;
+  Listings listings(options, textSink, htmlSink);
   for (auto _ : state) {
     console.shown = 0;
-    walkOnce(console, options, textSink, htmlSink);
+    walkOnce(console, options, listings, textSink, htmlSink);
     benchmark::DoNotOptimize(console.shown);
   }
   reportSizes(state, textSink, htmlSink);
@@ -146,10 +154,11 @@ void walkWithTerminalConsole(benchmark::State& state, bool graphics) {
   console.setUp();
   MemorySink textSink;
   MemorySink htmlSink;
+  Listings listings(options, textSink, htmlSink);
   std::size_t screenBytes = 0;
   for (auto _ : state) {
     screen.bytes.clear();
-    walkOnce(console, options, textSink, htmlSink);
+    walkOnce(console, options, listings, textSink, htmlSink);
     console.flush();
     screenBytes = screen.bytes.size();
     benchmark::DoNotOptimize(screen.bytes.data());
@@ -161,6 +170,17 @@ void walkWithTerminalConsole(benchmark::State& state, bool graphics) {
 void BM_WalkAllThreeTerminal(benchmark::State& state) { walkWithTerminalConsole(state, false); }
 void BM_WalkAllThreeGraphicsTerminal(benchmark::State& state) { walkWithTerminalConsole(state, true); }
 
+// What a run spends on its writers before the walk, with both listings and graphics.
+void BM_ListingSetUp(benchmark::State& state) {
+  const RunOptions options = optionsFor(true, true, true);
+  MemorySink textSink;
+  MemorySink htmlSink;
+  for (auto _ : state) {
+    Listings listings(options, textSink, htmlSink);
+    benchmark::DoNotOptimize(&listings);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WalkTextOnly);
@@ -170,5 +190,6 @@ BENCHMARK(BM_WalkAllThree);
 BENCHMARK(BM_WalkAllThreeGraphics);
 BENCHMARK(BM_WalkAllThreeTerminal);
 BENCHMARK(BM_WalkAllThreeGraphicsTerminal);
+BENCHMARK(BM_ListingSetUp);
 
 BENCHMARK_MAIN();

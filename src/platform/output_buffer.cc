@@ -1,22 +1,22 @@
 #include "platform/output_buffer.h"
 
 OutputBuffer::OutputBuffer(ByteSink& sink, std::size_t capacity)
-    : sink_(sink), capacity_(capacity), data_(new char[capacity]) {}
+    : sink_(sink), data_(new char[capacity]), next_(data_.get()), end_(data_.get() + capacity) {}
 
 void OutputBuffer::flush() {
-  if (used_ == 0) return;
-  const std::size_t count = used_;
+  const std::size_t count = pending();
+  if (count == 0) return;
   // Emptied first: after a failed write the bytes are not offered again on the way out.
-  used_ = 0;
+  next_ = data_.get();
   sink_.writeBytes(std::string_view(data_.get(), count));
 }
 
 void OutputBuffer::spill(std::string_view bytes) {
   flush();
-  if (bytes.size() >= capacity_) {
+  if (bytes.size() >= static_cast<std::size_t>(end_ - next_)) {
     sink_.writeBytes(bytes);
     return;
   }
-  std::memcpy(data_.get(), bytes.data(), bytes.size());
-  used_ = bytes.size();
+  std::memcpy(next_, bytes.data(), bytes.size());
+  next_ += bytes.size();
 }

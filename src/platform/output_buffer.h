@@ -16,29 +16,63 @@ class OutputBuffer {
   explicit OutputBuffer(ByteSink& sink, std::size_t capacity = kDefaultCapacity);
 
   void append(std::string_view bytes) {
-    if (bytes.size() > capacity_ - used_) {
+    const std::size_t size = bytes.size();
+    if (size > static_cast<std::size_t>(end_ - next_)) {
       spill(bytes);
       return;
     }
-    std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    // Most pieces are a character or a short mnemonic: copied here rather than through a call.
+    if (size <= kShortPiece) {
+      copyShort(next_, bytes.data(), size);
+    } else {
+      std::memcpy(next_, bytes.data(), size);
+    }
+    next_ += size;
   }
 
   void append(char byte) {
-    if (used_ == capacity_) flush();
-    data_[used_++] = byte;
+    if (next_ == end_) flush();
+    *next_++ = byte;
   }
 
   /// Writes out what is held; the buffer is empty afterwards even when the write fails.
   void flush();
 
-  std::size_t pending() const { return used_; }
+  std::size_t pending() const { return static_cast<std::size_t>(next_ - data_.get()); }
 
  private:
+  static constexpr std::size_t kShortPiece = 16;
+
+  /// `size` is at most kShortPiece; two copies that may overlap cover every size of a range.
+  static void copyShort(char* to, const char* from, std::size_t size) {
+    if (size == 1) {
+      // A single character, the most common piece of all.
+      *to = *from;
+    } else if (size >= 8) {
+      copyWord<8>(to, from);
+      copyWord<8>(to + size - 8, from + size - 8);
+    } else if (size >= 4) {
+      copyWord<4>(to, from);
+      copyWord<4>(to + size - 4, from + size - 4);
+    } else if (size > 1) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[size - 1] = from[size - 1];
+    }
+  }
+
+  template <std::size_t kWidth>
+  static void copyWord(char* to, const char* from) {
+    char word[kWidth];
+    std::memcpy(word, from, kWidth);
+    std::memcpy(to, word, kWidth);
+  }
+
   void spill(std::string_view bytes);
 
   ByteSink& sink_;
-  std::size_t capacity_;
-  std::size_t used_ = 0;
   std::unique_ptr<char[]> data_;
+  // The next free byte and the end of the buffer: the one test of room is a comparison of two.
+  char* next_;
+  char* end_;
 };

@@ -58,10 +58,15 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
   if (S_ISDIR(status.st_mode)) failOpen(EISDIR);
   if (!S_ISREG(status.st_mode)) ::fcntl(fd, F_SETFL, O_RDONLY);
 
-  std::string bytes(limit, '\0');
+  // A regular file holds no more than fstat says, so its bytes alone are made room for: zeroing the
+  // whole limit would cost more than reading a typical program.
+  const bool regular = S_ISREG(status.st_mode);
+  const auto fileSize = static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
+  const std::size_t wanted = regular && fileSize < limit ? fileSize : limit;
+  std::string bytes(wanted, '\0');
   std::size_t total = 0;
-  while (total < limit) {
-    const ssize_t got = ::read(fd, bytes.data() + total, limit - total);
+  while (total < wanted) {
+    const ssize_t got = ::read(fd, bytes.data() + total, wanted - total);
     if (got < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) break;
@@ -69,8 +74,6 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
     }
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
-    // A regular file holds no more than fstat said, so a further read would only confirm the end.
-    if (S_ISREG(status.st_mode) && total >= static_cast<std::size_t>(status.st_size)) break;
   }
   bytes.resize(total);
   return bytes;
