@@ -177,11 +177,19 @@ long peakResidentKib(pid_t pid) {
   return -1;
 }
 
+// glibc's start-up reads every environment variable, some 500 instructions each, so the instructions
+// are counted in the environment of a typical login shell rather than in whatever the runner carries.
+const std::vector<std::string> kLoginEnvironment = {
+    "HOME=/home/user", "LANG=C.UTF-8", "LOGNAME=user", "MAIL=/var/mail/user",
+    "OLDPWD=/home/user", "PATH=/usr/local/bin:/usr/bin:/bin", "PWD=/home/user", "SHELL=/bin/bash",
+    "SHLVL=1", "TERM=xterm-256color", "USER=user", "_=/usr/bin/lumvane",
+};
+
 // Runs `argv` in `folder` with `input` on standard input and standard output in a pipe. With
 // `waitText` set, standard input stays open until that text has been written, and the peak memory is
-// read then; otherwise it ends right after `input`.
+// read then; otherwise it ends right after `input`. `environment`, when given, replaces the test's own.
 ChildRun runChild(const std::vector<std::string>& argv, const std::string& folder, const std::string& input,
-                  const std::string& waitText = "") {
+                  const std::string& waitText = "", const std::vector<std::string>* environment = nullptr) {
   ChildRun run;
   int toChild[2];
   int fromChild[2];
@@ -202,7 +210,14 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::string& folde
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    ::execv(args[0], args.data());
+    if (environment != nullptr) {
+      std::vector<char*> variables;
+      for (const std::string& variable : *environment) variables.push_back(const_cast<char*>(variable.c_str()));
+      variables.push_back(nullptr);
+      ::execve(args[0], args.data(), variables.data());
+    } else {
+      ::execv(args[0], args.data());
+    }
     ::_exit(127);
   }
   ::close(toChild[0]);
@@ -324,7 +339,7 @@ TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
   const std::string profile = folder.file("callgrind.out");
   const ChildRun run = runChild(
       {*valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile, LUMVANE_BINARY}, folder.path(),
-      "prog\nyn");
+      "prog\nyn", "", &kLoginEnvironment);
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_GT(readFile(folder.file("prog.txt")).size(), kTypicalProgramSize);
   EXPECT_NE(::access(folder.file("prog.htm").c_str(), F_OK), 0) << "no HTML listing was asked for";
