@@ -186,15 +186,16 @@ std::string shownText(std::string_view line, std::string& error) {
 
 std::string checkHtmlLine(std::string_view htmlLine, std::string_view textLine, bool complete, bool graphics,
                           std::size_t index) {
-  const std::string where = "HTML listing line " + std::to_string(index + 1) + " " + quoted(htmlLine) + ": ";
+  const auto where = [&] { return "HTML listing line " + std::to_string(index + 1) + " " + quoted(htmlLine) + ": "; };
   const std::string balance = fontBalance(htmlLine, complete);
-  if (!balance.empty()) return where + balance;
+  if (!balance.empty()) return where() + balance;
   if (graphics) return std::string();
   std::string error;
   const std::string shown = shownText(htmlLine, error);
-  if (!error.empty()) return where + error;
-  const std::string expected = " " + std::string(textLine);
-  if (shown != expected) return where + "shows " + quoted(shown) + ", the text listing has " + quoted(textLine);
+  if (!error.empty()) return where() + error;
+  if (shown.empty() || shown[0] != ' ' || std::string_view(shown).substr(1) != textLine) {
+    return where() + "shows " + quoted(shown) + ", the text listing has " + quoted(textLine);
+  }
   return std::string();
 }
 

@@ -696,7 +696,8 @@ TEST_F(TerminalRun, InputThatEndsNeverHangs) {
     EXPECT_FALSE(contains(session.output(), "Text output file"));
     EXPECT_TRUE(terminalGivenBack(session));
   }
-  // The terminal hangs up: the run ends wherever it waits.
+  // The terminal hangs up: the run ends wherever it waits. A hung-up terminal is gone, so there are no
+  // settings left to compare.
   const std::function<void(PtySession&)> waits[] = {
       [](PtySession& s) { TerminalRun::answer(s, "game", ""); },
       [](PtySession& s) {
