@@ -2,14 +2,7 @@
 
 #include "platform/run_error.h"
 
-std::uint8_t ProgramFileReader::readByte() {
-  if (bytePosition < 0 || static_cast<std::size_t>(bytePosition) >= kByteLimit) {
-    throw RunError("Bad record number", FaultSite::kReadProgram);
-  }
-  const auto position = static_cast<std::size_t>(bytePosition);
-  ++bytePosition;
-  return position < bytes_.size() ? static_cast<std::uint8_t>(bytes_[position]) : 0;
-}
+void ProgramFileReader::failAtLimit() { throw RunError("Bad record number", FaultSite::kReadProgram); }
 
 std::uint16_t ProgramFileReader::readWord() {
   const unsigned low = readByte();

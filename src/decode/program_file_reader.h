@@ -14,12 +14,19 @@ class ProgramFileReader {
   explicit ProgramFileReader(std::string_view bytes) : bytes_(bytes) {}
 
   /// The byte at `bytePosition`, or 0 past the end; throws RunError("Bad record number") at the limit.
-  std::uint8_t readByte();
+  std::uint8_t readByte() {
+    if (bytePosition < 0 || static_cast<std::size_t>(bytePosition) >= kByteLimit) failAtLimit();
+    const auto position = static_cast<std::size_t>(bytePosition);
+    ++bytePosition;
+    return position < bytes_.size() ? static_cast<std::uint8_t>(bytes_[position]) : 0;
+  }
   /// Two bytes, the first the low one.
   std::uint16_t readWord();
 
   std::int16_t bytePosition = 0;
 
  private:
+  [[noreturn]] static void failAtLimit();
+
   std::string_view bytes_;
 };

@@ -58,12 +58,8 @@ void TextConsole::newRow() {
   column_ = 0;
 }
 
-void TextConsole::write(std::string_view piece) {
+void TextConsole::writeStyled(std::string_view piece) {
   if (piece.empty()) return;
-  if (!styled_) {
-    emit(piece);
-    return;
-  }
   // A blank on black looks the same in every colour, so it needs no colour change.
   if (hasVisibleText(piece)) applyColor();
   if (column_ > 0 && column_ + piece.size() > width_) newRow();

@@ -25,7 +25,14 @@ class TextConsole : public Console {
   void restore() override;
 
   void setColor(int pcColor) override { wantedColor_ = pcColor; }
-  void write(std::string_view piece) override;
+  void write(std::string_view piece) override {
+    // Plain output, a file or a pipe, takes the piece as it is; only a terminal has rows and colours.
+    if (styled_) {
+      writeStyled(piece);
+    } else {
+      out_.append(piece);
+    }
+  }
   void endLine() override;
 
   Key pollKey() override { return keys_->next(0); }
@@ -37,6 +44,7 @@ class TextConsole : public Console {
   void flush() override { out_.flush(); }
 
  private:
+  void writeStyled(std::string_view piece);
   void applyColor();
   void newRow();
   void emit(std::string_view bytes) { out_.append(bytes); }

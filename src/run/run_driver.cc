@@ -157,6 +157,8 @@ void Run::openAndWalk() {
 
 int Run::endThroughReport(const std::string& message, FaultSite site) {
   try {
+    // A failure inside a line may come while a keyword or a quote is shown; the report is dialogue.
+    console_.setColor(kPcBrightWhite);
     console_.endLine();
     console_.write(fatalErrorLine(message, site));
     console_.endLine();

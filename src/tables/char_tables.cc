@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -119,34 +120,38 @@ std::string_view textInsideOf(unsigned code) {
 // Appends composed entries to the tables' storage and hands out views of them.
 class EntryWriter {
  public:
-  explicit EntryWriter(CharTables& tables) : storage_(tables.storage.data()) {}
+  explicit EntryWriter(CharTables& tables) : next_(tables.storage.data()) {}
 
   // "<IMG SRC=" name ".bmp", with the text mnemonic, blanks removed, as ALT when it is a real one.
   std::string_view imageEntry(unsigned name, std::string_view text) {
     constexpr char kHex[] = "0123456789abcdef";
-    char* const start = storage_ + used_;
-    put("<IMG SRC=");
-    put(kHex[(name >> 4) & 0xF]);
-    put(kHex[name & 0xF]);
-    put(".bmp");
+    constexpr std::string_view kPrefix = "<IMG SRC=";
+    constexpr std::string_view kSuffix = ".bmp";
+    constexpr std::string_view kAlt = " ALT=";
+    // A local cursor: stores through a char pointer would otherwise reload a member every time.
+    char* const start = next_;
+    char* out = put(start, kPrefix);
+    *out++ = kHex[(name >> 4) & 0xF];
+    *out++ = kHex[name & 0xF];
+    out = put(out, kSuffix);
     if (text.size() > 1 && text.front() == '{' && text != kSym) {
-      put(" ALT=");
+      out = put(out, kAlt);
       for (char c : text) {
-        if (c != ' ') put(c);
+        if (c != ' ') *out++ = c;
       }
     }
-    put('>');
-    return std::string_view(start, static_cast<std::size_t>(storage_ + used_ - start));
+    *out++ = '>';
+    next_ = out;
+    return std::string_view(start, static_cast<std::size_t>(out - start));
   }
 
  private:
-  void put(char c) { storage_[used_++] = c; }
-  void put(std::string_view text) {
-    for (char c : text) put(c);
+  static char* put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   }
 
-  char* storage_;
-  std::size_t used_ = 0;
+  char* next_;
 };
 
 void fillGraphics(std::array<std::string_view, kCodeCount>& graphics, const GraphicRange* ranges,

@@ -13,7 +13,8 @@ constexpr int kCodeCount = 256;
 /// The entries are views: text entries into the built-in data, image entries into `storage`, which
 /// is why a table set is not copied.
 struct CharTables {
-  CharTables() = default;
+  // Not defaulted: every entry is written by loadCharTables, so the storage is not zeroed first.
+  CharTables() noexcept {}
   CharTables(const CharTables&) = delete;
   CharTables& operator=(const CharTables&) = delete;
 
