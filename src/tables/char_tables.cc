@@ -69,7 +69,7 @@ struct GraphicRange {
   int value;
 };
 
-constexpr GraphicRange kGraphicsOutside[] = {
+constexpr GraphicRange kGraphicsOutside_[] = {
     {0x00, 0x00, Graphic::kBlank, 0},        {0x01, 0x1F, Graphic::kImage, 0x80},
     {0x20, 0x5B, Graphic::kSameAsText, 0},   {0x5C, 0x5C, Graphic::kNamedImage, 0x2C},
     {0x5D, 0x5D, Graphic::kSameAsText, 0},   {0x5E, 0x5E, Graphic::kNamedImage, 0x2E},
@@ -79,7 +79,7 @@ constexpr GraphicRange kGraphicsOutside[] = {
     {0xFF, 0xFF, Graphic::kNamedImage, 0x5E},
 };
 
-constexpr GraphicRange kGraphicsInside[] = {
+constexpr GraphicRange kGraphicsInside_[] = {
     {0x00, 0x00, Graphic::kBlank, 0},        {0x01, 0x1F, Graphic::kImage, 0x80},
     {0x20, 0x5B, Graphic::kSameAsText, 0},   {0x5C, 0x5C, Graphic::kNamedImage, 0x2C},
     {0x5D, 0x5D, Graphic::kSameAsText, 0},   {0x5E, 0x5E, Graphic::kNamedImage, 0x2E},
@@ -99,7 +99,7 @@ constexpr std::array<char, 128> kCharacters = [] {
 
 constexpr std::string_view kBlankEntry = " ";
 
-std::string_view textOutsideOf(unsigned code) {
+constexpr std::string_view textOutsideOf(unsigned code) {
   if (code < 0x20) return kControlGrid[code];
   if (code == kQuote) return std::string_view();
   if (code <= 0x5B || code == 0x5D) return std::string_view(kCharacters.data() + code, 1);
@@ -111,84 +111,109 @@ std::string_view textOutsideOf(unsigned code) {
   return kSym;
 }
 
-std::string_view textInsideOf(unsigned code) {
+constexpr std::string_view textInsideOf(unsigned code) {
   if (code == 0x5E) return "{U ARROW}";
   if (code >= kFirstInside && code < kFirstInside + 96) return kInsideGrid[code - kFirstInside];
   return textOutsideOf(code);
 }
 
-// Appends composed entries to the tables' storage and hands out views of them.
-class EntryWriter {
- public:
-  explicit EntryWriter(CharTables& tables) : next_(tables.storage.data()) {}
+// Every entry of the four tables, laid out one after the other when the program is compiled, and
+// where each one starts and how long it is. The spare room at the end lets a reader copy a fixed
+// width from any entry without running off the data.
+constexpr std::size_t kTableCount = 4;
+constexpr std::size_t kImageSize = 24 * 1024;
+
+struct TableImage {
+  std::array<char, kImageSize> text{};
+  std::array<std::array<std::uint16_t, kCodeCount>, kTableCount> start{};
+  std::array<std::array<std::uint8_t, kCodeCount>, kTableCount> length{};
+  std::size_t used = 0;
+
+  constexpr void put(char c) { text[used++] = c; }
+  constexpr void put(std::string_view piece) {
+    for (char c : piece) put(c);
+  }
+
+  constexpr void setEntry(std::size_t table, unsigned code, std::string_view entry) {
+    start[table][code] = static_cast<std::uint16_t>(used);
+    put(entry);
+    length[table][code] = static_cast<std::uint8_t>(entry.size());
+  }
 
   // "<IMG SRC=" name ".bmp", with the text mnemonic, blanks removed, as ALT when it is a real one.
-  std::string_view imageEntry(unsigned name, std::string_view text) {
+  constexpr void setImageEntry(std::size_t table, unsigned code, unsigned name, std::string_view text) {
     constexpr char kHex[] = "0123456789abcdef";
-    constexpr std::string_view kPrefix = "<IMG SRC=";
-    constexpr std::string_view kSuffix = ".bmp";
-    constexpr std::string_view kAlt = " ALT=";
-    // A local cursor: stores through a char pointer would otherwise reload a member every time.
-    char* const start = next_;
-    char* out = put(start, kPrefix);
-    *out++ = kHex[(name >> 4) & 0xF];
-    *out++ = kHex[name & 0xF];
-    out = put(out, kSuffix);
+    const std::size_t first = used;
+    put("<IMG SRC=");
+    put(kHex[(name >> 4) & 0xF]);
+    put(kHex[name & 0xF]);
+    put(".bmp");
     if (text.size() > 1 && text.front() == '{' && text != kSym) {
-      out = put(out, kAlt);
+      put(" ALT=");
       for (char c : text) {
-        if (c != ' ') *out++ = c;
+        if (c != ' ') put(c);
       }
     }
-    *out++ = '>';
-    next_ = out;
-    return std::string_view(start, static_cast<std::size_t>(out - start));
+    put('>');
+    start[table][code] = static_cast<std::uint16_t>(first);
+    length[table][code] = static_cast<std::uint8_t>(used - first);
   }
-
- private:
-  static char* put(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  }
-
-  char* next_;
 };
 
-void fillGraphics(std::array<std::string_view, kCodeCount>& graphics, const GraphicRange* ranges,
-                  std::size_t rangeCount, const std::array<std::string_view, kCodeCount>& text,
-                  EntryWriter& entries) {
+enum TableIndex : std::size_t { kTextOutside, kTextInside, kGraphicsOutside, kGraphicsInside };
+
+constexpr void fillGraphics(TableImage& image, std::size_t table, const GraphicRange* ranges,
+                            std::size_t rangeCount, std::string_view (*textOf)(unsigned)) {
   for (std::size_t r = 0; r < rangeCount; ++r) {
     const GraphicRange& range = ranges[r];
     for (unsigned code = range.first; code <= range.last; ++code) {
       switch (range.kind) {
         case Graphic::kSameAsText:
-          graphics[code] = text[code];
+          image.setEntry(table, code, textOf(code));
           break;
         case Graphic::kBlank:
-          graphics[code] = kBlankEntry;
+          image.setEntry(table, code, " ");
           break;
         case Graphic::kImage:
-          graphics[code] =
-              entries.imageEntry(static_cast<unsigned>(static_cast<int>(code) + range.value) & 0xFF, text[code]);
+          image.setImageEntry(table, code, static_cast<unsigned>(static_cast<int>(code) + range.value) & 0xFF,
+                              textOf(code));
           break;
         case Graphic::kNamedImage:
-          graphics[code] = entries.imageEntry(static_cast<unsigned>(range.value), text[code]);
+          image.setImageEntry(table, code, static_cast<unsigned>(range.value), textOf(code));
           break;
       }
     }
+  }
+}
+
+constexpr TableImage buildTableImage() {
+  TableImage image;
+  for (unsigned code = 0; code < kCodeCount; ++code) image.setEntry(kTextOutside, code, textOutsideOf(code));
+  for (unsigned code = 0; code < kCodeCount; ++code) image.setEntry(kTextInside, code, textInsideOf(code));
+  fillGraphics(image, kGraphicsOutside, kGraphicsOutside_, std::size(kGraphicsOutside_), textOutsideOf);
+  fillGraphics(image, kGraphicsInside, kGraphicsInside_, std::size(kGraphicsInside_), textInsideOf);
+  return image;
+}
+
+constexpr TableImage kTableImage = buildTableImage();
+static_assert(kTableImage.used + CharTables::kEntryPadding <= kImageSize, "room for a full-width copy");
+
+void viewTable(std::array<std::string_view, kCodeCount>& table, std::size_t index) {
+  for (unsigned code = 0; code < kCodeCount; ++code) {
+    table[code] = std::string_view(kTableImage.text.data() + kTableImage.start[index][code],
+                                   kTableImage.length[index][code]);
   }
 }
 
 }  // namespace
 
 void loadCharTables(CharTables& tables) {
+  viewTable(tables.textOutside, kTextOutside);
+  viewTable(tables.textInside, kTextInside);
+  viewTable(tables.graphicsOutside, kGraphicsOutside);
+  viewTable(tables.graphicsInside, kGraphicsInside);
   for (unsigned code = 0; code < kCodeCount; ++code) {
-    tables.textOutside[code] = textOutsideOf(code);
-    tables.textInside[code] = textInsideOf(code);
     const bool keyword = (code >= kFirstKeyword && code <= kLastKeyword) || code == kPiToken;
     tables.keywordFlag[code] = keyword ? kTrue : kFalse;
   }
-  EntryWriter entries(tables);
-  fillGraphics(tables.graphicsOutside, kGraphicsOutside, std::size(kGraphicsOutside), tables.textOutside, entries);
-  fillGraphics(tables.graphicsInside, kGraphicsInside, std::size(kGraphicsInside), tables.textInside, entries);
 }

@@ -10,23 +10,19 @@
 
 constexpr int kCodeCount = 256;
 
-/// The entries are views: text entries into the built-in data, image entries into `storage`, which
-/// is why a table set is not copied.
+/// The entries are views of the built-in data, which lives as long as the program.
 struct CharTables {
-  // Not defaulted: every entry is written by loadCharTables, so the storage is not zeroed first.
+  // Not defaulted: every entry is written by loadCharTables, so nothing is zeroed first.
   CharTables() noexcept {}
-  CharTables(const CharTables&) = delete;
-  CharTables& operator=(const CharTables&) = delete;
 
   std::array<std::string_view, kCodeCount> textOutside;
   std::array<std::string_view, kCodeCount> textInside;
   std::array<std::string_view, kCodeCount> graphicsOutside;
   std::array<std::string_view, kCodeCount> graphicsInside;
-  std::array<std::int16_t, kCodeCount> keywordFlag{};
+  std::array<std::int16_t, kCodeCount> keywordFlag;
 
-  /// Room for every image entry of both graphics tables, none longer than 32 characters.
-  static constexpr std::size_t kStorageSize = 2 * kCodeCount * 32;
-  std::array<char, kStorageSize> storage;
+  /// At least this many bytes can be read from the start of any entry, whatever its length.
+  static constexpr std::size_t kEntryPadding = 32;
 };
 
 /// Fills every entry of `tables` from the built-in data.
