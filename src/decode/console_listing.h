@@ -1,6 +1,7 @@
 /// Shows the listing on the console in colour: line numbers blue, keywords red, quotes green.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -10,7 +11,11 @@
 
 class ConsoleListing {
  public:
-  ConsoleListing(Console& console, const CharTables& tables) : console_(console), tables_(tables) {}
+  ConsoleListing(Console& console, const CharTables& tables) : console_(console), tables_(tables) {
+    for (int code = 0; code < kCodeCount; ++code) {
+      outsideColor_[code] = isKeyword(tables, static_cast<std::uint8_t>(code)) ? kPcRed : kPcBrightWhite;
+    }
+  }
 
   /// In the colour in force, followed by a line end.
   void showLoadAddress(std::string_view loadAddressLine) {
@@ -18,33 +23,22 @@ class ConsoleListing {
     console_.endLine();
   }
 
-  void showLineNumber(std::string_view lineNumberText) {
-    setColor(kPcBlue);
-    write(lineNumberText);
-    setColor(kPcBrightWhite);
-  }
+  void showLineNumber(std::string_view lineNumberText) { show(kPcBlue, lineNumberText); }
 
-  void showQuote() {
-    setColor(kPcGreen);
-    write("\"");
-  }
+  void showQuote() { show(kPcGreen, "\""); }
 
-  /// A body byte other than 0 and 34.
+  /// A body byte other than 0 and 34: green inside quotes, red for a keyword, else colour 15.
   void showEntry(std::uint8_t code, Truth inQuote) {
-    if (inQuote != 0) {
-      setColor(kPcGreen);
-    } else if (isKeyword(tables_, code)) {
-      setColor(kPcRed);
-    }
-    write(textEntry(tables_, code, inQuote));
+    show(inQuote != 0 ? static_cast<std::uint8_t>(kPcGreen) : outsideColor_[code], textEntry(tables_, code, inQuote));
   }
 
-  /// Follows every body byte, the end byte included.
-  void resetColor() { setColor(kPcBrightWhite); }
+  /// Follows every body byte, the end byte included. The console hears of colour 15 only when a
+  /// piece is shown in it: inside a quote every byte would otherwise be set green and back.
+  void resetColor() {}
 
   /// The line ends in colour 15, as every line begins.
   void endLine() {
-    applyColor();
+    apply(kPcBrightWhite);
     console_.endLine();
   }
 
@@ -52,22 +46,20 @@ class ConsoleListing {
   bool escapePressed() { return console_.pollKey() == "\x1b"; }
 
  private:
-  // Colours go to the console only when a piece is written in another colour than the last one:
-  // inside a quote every byte is set green and back to 15, which the console need not hear of.
-  void setColor(int color) { wantedColor_ = color; }
-  void applyColor() {
-    if (wantedColor_ == appliedColor_) return;
-    console_.setColor(wantedColor_);
-    appliedColor_ = wantedColor_;
+  void apply(std::uint8_t color) {
+    if (color == appliedColor_) return;
+    console_.setColor(color);
+    appliedColor_ = color;
   }
-  void write(std::string_view piece) {
-    applyColor();
+  void show(std::uint8_t color, std::string_view piece) {
+    apply(color);
     console_.write(piece);
   }
 
   Console& console_;
   const CharTables& tables_;
+  // The colour of each code outside quotes.
+  std::array<std::uint8_t, kCodeCount> outsideColor_;
   // The walk starts in colour 15, the colour of the dialogue.
-  int wantedColor_ = kPcBrightWhite;
-  int appliedColor_ = kPcBrightWhite;
+  std::uint8_t appliedColor_ = kPcBrightWhite;
 };

@@ -2,7 +2,13 @@
 
 #include "platform/run_error.h"
 
-void ProgramFileReader::failAtLimit() { throw RunError("Bad record number", FaultSite::kReadProgram); }
+std::uint8_t ProgramFileReader::readPastFile() {
+  if (bytePosition < 0 || static_cast<std::size_t>(bytePosition) >= kByteLimit) {
+    throw RunError("Bad record number", FaultSite::kReadProgram);
+  }
+  ++bytePosition;
+  return 0;
+}
 
 std::uint16_t ProgramFileReader::readWord() {
   const unsigned low = readByte();

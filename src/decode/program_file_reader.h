@@ -11,14 +11,19 @@ class ProgramFileReader {
   static constexpr std::size_t kByteLimit = 32767;
 
   /// `bytes` is the start of the file, at least its first kByteLimit bytes when it is that long.
-  explicit ProgramFileReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit ProgramFileReader(std::string_view bytes)
+      : bytes_(bytes), readable_(bytes.size() < kByteLimit ? bytes.size() : kByteLimit) {}
 
   /// The byte at `bytePosition`, or 0 past the end; throws RunError("Bad record number") at the limit.
   std::uint8_t readByte() {
-    if (bytePosition < 0 || static_cast<std::size_t>(bytePosition) >= kByteLimit) failAtLimit();
-    const auto position = static_cast<std::size_t>(bytePosition);
-    ++bytePosition;
-    return position < bytes_.size() ? static_cast<std::uint8_t>(bytes_[position]) : 0;
+    // One test for the common case: a byte of the file, below the limit. A negative position
+    // becomes a large one and takes the slow way to the error.
+    const auto position = static_cast<std::size_t>(static_cast<std::uint16_t>(bytePosition));
+    if (position < readable_) {
+      ++bytePosition;
+      return static_cast<std::uint8_t>(bytes_[position]);
+    }
+    return readPastFile();
   }
   /// Two bytes, the first the low one.
   std::uint16_t readWord();
@@ -26,7 +31,9 @@ class ProgramFileReader {
   std::int16_t bytePosition = 0;
 
  private:
-  [[noreturn]] static void failAtLimit();
+  // Zero past the end of the file, or the error at the limit.
+  std::uint8_t readPastFile();
 
   std::string_view bytes_;
+  std::size_t readable_;
 };

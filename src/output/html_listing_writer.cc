@@ -23,11 +23,24 @@ std::string pageEntry(std::string_view entry, std::string_view imagePath) {
 HtmlListingWriter::HtmlListingWriter(const RunOptions& options, ByteSink* file, const CharTables& tables)
     : tables_(tables) {
   if (options.writeHtml == 0 || file == nullptr) return;
-  out_ = std::make_unique<OutputBuffer>(*file);
+  out_.emplace(*file);
+  // Offsets first: the text may move while it grows, the views are made once it is complete.
+  std::array<std::size_t, kCodeCount> outsideStart{};
+  std::array<std::size_t, kCodeCount> insideStart{};
   for (int code = 0; code < kCodeCount; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
-    outside_[code] = pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kFalse), options.imagePath);
-    inside_[code] = pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kTrue), options.imagePath);
+    outsideStart[code] = pageText_.size();
+    pageText_ += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kFalse), options.imagePath);
+    insideStart[code] = pageText_.size();
+    pageText_ += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kTrue), options.imagePath);
+  }
+  const std::size_t used = pageText_.size();
+  pageText_.append(OutputBuffer::kPaddedWidth, '\0');
+  for (int code = 0; code < kCodeCount; ++code) {
+    const std::size_t outsideEnd = insideStart[code];
+    const std::size_t insideEnd = code + 1 < kCodeCount ? outsideStart[code + 1] : used;
+    outside_[code] = std::string_view(pageText_).substr(outsideStart[code], outsideEnd - outsideStart[code]);
+    inside_[code] = std::string_view(pageText_).substr(insideStart[code], insideEnd - insideStart[code]);
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +21,9 @@ class HtmlListingWriter {
 
   /// Disabled unless `options.writeHtml` is set; `file` may then be null.
   HtmlListingWriter(const RunOptions& options, ByteSink* file, const CharTables& tables);
+  // The entries are views of the writer's own text.
+  HtmlListingWriter(const HtmlListingWriter&) = delete;
+  HtmlListingWriter& operator=(const HtmlListingWriter&) = delete;
 
   void writeHead(std::string_view baseName);
   void writeLoadAddress(std::string_view loadAddressLine);
@@ -51,7 +54,7 @@ class HtmlListingWriter {
   }
 
   void writeEntry(std::uint8_t code, const LineState& lineState) {
-    if (out_) out_->append(lineState.inQuote != 0 ? inside_[code] : outside_[code]);
+    if (out_) out_->appendPadded(lineState.inQuote != 0 ? inside_[code] : outside_[code]);
   }
 
   void endLine(const LineState& lineState);
@@ -65,10 +68,13 @@ class HtmlListingWriter {
   static constexpr std::string_view kCloseFont = "</FONT>";
 
   const CharTables& tables_;
-  std::unique_ptr<OutputBuffer> out_;
-  // Each code's entry with the escapes and the image path already applied, made once per run.
-  std::array<std::string, kCodeCount> outside_;
-  std::array<std::string, kCodeCount> inside_;
+  // Engaged only when the file is wanted.
+  std::optional<OutputBuffer> out_;
+  // Each code's entry with the escapes and the image path already applied, made once per run and
+  // kept one after the other in `pageText_`, which has room for a full-width copy past the last.
+  std::string pageText_;
+  std::array<std::string_view, kCodeCount> outside_;
+  std::array<std::string_view, kCodeCount> inside_;
 };
 
 /// An entry as the page holds it: "&", "<" and ">" escaped, `imagePath` put in front of a bitmap name.

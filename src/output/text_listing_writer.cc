@@ -1,8 +1,11 @@
 #include "output/text_listing_writer.h"
 
+// Table entries are copied at the buffer's fixed width, which must not read past the table data.
+static_assert(CharTables::kEntryPadding >= OutputBuffer::kPaddedWidth);
+
 TextListingWriter::TextListingWriter(Truth enabled, ByteSink* file, const CharTables& tables)
     : tables_(tables) {
-  if (enabled != 0 && file != nullptr) out_ = std::make_unique<OutputBuffer>(*file);
+  if (enabled != 0 && file != nullptr) out_.emplace(*file);
 }
 
 void TextListingWriter::flush() {

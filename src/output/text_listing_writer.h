@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/byte_sink.h"
@@ -22,7 +22,7 @@ class TextListingWriter {
     if (out_) out_->append('"');
   }
   void writeEntry(std::uint8_t code, Truth inQuote) {
-    if (out_) out_->append(textEntry(tables_, code, inQuote));
+    if (out_) out_->appendPadded(textEntry(tables_, code, inQuote));
   }
   void endLine() {
     if (out_) out_->append("\r\n");
@@ -33,5 +33,6 @@ class TextListingWriter {
 
  private:
   const CharTables& tables_;
-  std::unique_ptr<OutputBuffer> out_;
+  // Engaged only when the file is wanted.
+  std::optional<OutputBuffer> out_;
 };

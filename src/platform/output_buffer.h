@@ -30,6 +30,20 @@ class OutputBuffer {
     next_ += size;
   }
 
+  /// Width of the fixed copy that appendPadded makes.
+  static constexpr std::size_t kPaddedWidth = 32;
+
+  /// Like append, for a piece from which kPaddedWidth bytes can be read whatever its length, such
+  /// as a table entry: a short piece is copied at that fixed width, with no branch on its length.
+  void appendPadded(std::string_view bytes) {
+    if (bytes.size() <= kPaddedWidth && static_cast<std::size_t>(end_ - next_) >= kPaddedWidth) {
+      std::memcpy(next_, bytes.data(), kPaddedWidth);
+      next_ += bytes.size();
+      return;
+    }
+    append(bytes);
+  }
+
   void append(char byte) {
     if (next_ == end_) flush();
     *next_++ = byte;
@@ -41,13 +55,16 @@ class OutputBuffer {
   std::size_t pending() const { return static_cast<std::size_t>(next_ - data_.get()); }
 
  private:
-  static constexpr std::size_t kShortPiece = 16;
+  static constexpr std::size_t kShortPiece = 32;
 
   /// `size` is at most kShortPiece; two copies that may overlap cover every size of a range.
   static void copyShort(char* to, const char* from, std::size_t size) {
     if (size == 1) {
       // A single character, the most common piece of all.
       *to = *from;
+    } else if (size >= 16) {
+      copyWord<16>(to, from);
+      copyWord<16>(to + size - 16, from + size - 16);
     } else if (size >= 8) {
       copyWord<8>(to, from);
       copyWord<8>(to + size - 8, from + size - 8);
