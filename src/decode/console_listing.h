@@ -11,11 +11,7 @@
 
 class ConsoleListing {
  public:
-  ConsoleListing(Console& console, const CharTables& tables) : console_(console), tables_(tables) {
-    for (int code = 0; code < kCodeCount; ++code) {
-      outsideColor_[code] = isKeyword(tables, static_cast<std::uint8_t>(code)) ? kPcRed : kPcBrightWhite;
-    }
-  }
+  ConsoleListing(Console& console, const CharTables& tables);
 
   /// In the colour in force, followed by a line end.
   void showLoadAddress(std::string_view loadAddressLine) {
@@ -25,16 +21,9 @@ class ConsoleListing {
 
   void showLineNumber(std::string_view lineNumberText) { show(kPcBlue, lineNumberText); }
 
-  void showQuote() { show(kPcGreen, "\""); }
-
-  /// A body byte other than 0 and 34: green inside quotes, red for a keyword, else colour 15.
-  void showEntry(std::uint8_t code, Truth inQuote) {
-    show(inQuote != 0 ? static_cast<std::uint8_t>(kPcGreen) : outsideColor_[code], textEntry(tables_, code, inQuote));
-  }
-
-  /// Follows every body byte, the end byte included. The console hears of colour 15 only when a
-  /// piece is shown in it: inside a quote every byte would otherwise be set green and back.
-  void resetColor() {}
+  /// A line body without its end byte, one piece per byte: a quote and everything inside quotes
+  /// green, keyword tokens red, the rest colour 15. Returns whether the body ends inside quotes.
+  bool showBody(std::string_view body);
 
   /// The line ends in colour 15, as every line begins.
   void endLine() {
@@ -46,20 +35,27 @@ class ConsoleListing {
   bool escapePressed() { return console_.pollKey() == "\x1b"; }
 
  private:
-  void apply(std::uint8_t color) {
+  // What a byte shows, and in which colour.
+  struct Piece {
+    std::string_view text;
+    int color = kPcBrightWhite;
+  };
+
+  // The console hears of a colour only when a piece is shown in another one: inside a quote every
+  // byte is green and then colour 15 again, which need not reach the screen.
+  void apply(int color) {
     if (color == appliedColor_) return;
     console_.setColor(color);
     appliedColor_ = color;
   }
-  void show(std::uint8_t color, std::string_view piece) {
+  void show(int color, std::string_view piece) {
     apply(color);
     console_.write(piece);
   }
 
   Console& console_;
-  const CharTables& tables_;
-  // The colour of each code outside quotes.
-  std::array<std::uint8_t, kCodeCount> outsideColor_;
+  // Each code outside quotes (the first 256) and inside them.
+  std::array<Piece, 2 * kCodeCount> pieces_;
   // The walk starts in colour 15, the colour of the dialogue.
-  std::uint8_t appliedColor_ = kPcBrightWhite;
+  int appliedColor_ = kPcBrightWhite;
 };

@@ -28,6 +28,15 @@ class ProgramFileReader {
   /// Two bytes, the first the low one.
   std::uint16_t readWord();
 
+  /// A line body: the bytes from `bytePosition` up to its end byte 0, which is taken too (past the
+  /// end of the file that is the first of the zeros there). `ended` is false when the size limit
+  /// comes first: the body is cut there, and the next readByte fails.
+  struct LineBody {
+    std::string_view bytes;
+    bool ended = false;
+  };
+  LineBody readLineBody();
+
   std::int16_t bytePosition = 0;
 
  private:

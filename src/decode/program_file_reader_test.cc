@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/run_error.h"
@@ -61,6 +62,55 @@ TEST(ProgramFileReader, The32768thByteIsBadRecordNumber) {
     }
     EXPECT_EQ(reader.bytePosition, 32767);
     EXPECT_THROW(reader.readWord(), RunError);
+    EXPECT_EQ(reader.bytePosition, 32767);
+  }
+}
+TEST(ProgramFileReader, LineBodyRunsToItsEndByteOrToTheZerosPastTheEnd) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::int16_t start;
+    std::string body;
+    std::int16_t next;  // bytePosition afterwards, the end byte taken
+  };
+  const Case cases[] = {
+      {"end byte in the file", std::string("\x99\x20\x22\x00\x41", 5), 0, std::string("\x99\x20\x22", 3), 4},
+      {"empty body", std::string("\x41\x00\x00", 3), 1, "", 2},
+      {"file ends inside the body", "ABC", 1, "BC", 4},
+      {"already past the end", "AB", 5, "", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFileReader reader(c.file);
+    reader.bytePosition = c.start;
+    const ProgramFileReader::LineBody body = reader.readLineBody();
+    EXPECT_EQ(body.bytes, c.body);
+    EXPECT_TRUE(body.ended);
+    EXPECT_EQ(reader.bytePosition, c.next);
+  }
+}
+
+TEST(ProgramFileReader, LineBodyCutByTheSizeLimitLeavesTheFailureToTheNextRead) {
+  struct Case {
+    std::size_t fileSize;
+    std::int16_t start;
+    std::size_t bodySize;
+  };
+  const Case cases[] = {
+      {40000, 32760, 7},  // the body runs on past the limit
+      {32767, 32760, 7},  // the file ends at the limit, its zeros lie beyond it
+      {100, 32767, 0},    // among the zeros past the end, at the limit itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileSize);
+    const std::string file(c.fileSize, 'A');
+    ProgramFileReader reader(file);
+    reader.bytePosition = c.start;
+    const ProgramFileReader::LineBody body = reader.readLineBody();
+    EXPECT_EQ(body.bytes, std::string(c.bodySize, 'A'));
+    EXPECT_FALSE(body.ended);
+    EXPECT_EQ(reader.bytePosition, 32767);
+    EXPECT_THROW(reader.readByte(), RunError);
     EXPECT_EQ(reader.bytePosition, 32767);
   }
 }

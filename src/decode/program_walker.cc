@@ -2,13 +2,6 @@
 
 #include <cstdint>
 
-namespace {
-
-constexpr std::uint8_t kEndByte = 0;
-constexpr std::uint8_t kQuoteByte = 34;
-
-}  // namespace
-
 std::string loadAddressLineOf(unsigned loadAddress) {
   constexpr char kHex[] = "0123456789ABCDEF";
   std::string line = "LOAD address $";
@@ -48,23 +41,16 @@ void ProgramWalker::walkLine() {
   text_.writeLineNumber(lineNumberText);
   html_.writeLineNumber(lineNumberText);
 
-  while (lineState_.moreBytes != 0) {
-    const std::uint8_t code = reader_.readByte();
-    html_.updateKeywordFont(code, lineState_);
-    if (code == kEndByte) {
-      lineState_.moreBytes = kFalse;
-    } else if (code == kQuoteByte) {
-      listing_.showQuote();
-      text_.writeQuote();
-      html_.writeQuote(lineState_);
-      lineState_.inQuote = toggled(lineState_.inQuote);
-    } else {
-      listing_.showEntry(code, lineState_.inQuote);
-      text_.writeEntry(code, lineState_.inQuote);
-      html_.writeEntry(code, lineState_);
-    }
-    listing_.resetColor();
-  }
+  // Each output takes the whole body in turn, so each one gets the bytes and colours of a walk
+  // byte by byte while the bytes of a line are handled in tight loops.
+  const ProgramFileReader::LineBody body = reader_.readLineBody();
+  const bool endsInQuote = listing_.showBody(body.bytes);
+  text_.writeBody(body.bytes);
+  html_.writeBody(body.bytes, lineState_);
+  lineState_.inQuote = endsInQuote ? kTrue : kFalse;
+  // At the size limit the line stays unfinished: the read of its end byte fails.
+  if (!body.ended) reader_.readByte();
+  lineState_.moreBytes = kFalse;
   listing_.endLine();
   text_.endLine();
   html_.endLine(lineState_);

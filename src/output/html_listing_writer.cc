@@ -1,9 +1,13 @@
 #include "output/html_listing_writer.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr std::string_view kImagePrefix = "<IMG SRC=";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::uint8_t kQuoteCode = 34;
 
 }  // namespace
 
@@ -42,6 +46,69 @@ HtmlListingWriter::HtmlListingWriter(const RunOptions& options, ByteSink* file, 
     outside_[code] = std::string_view(pageText_).substr(outsideStart[code], outsideEnd - outsideStart[code]);
     inside_[code] = std::string_view(pageText_).substr(insideStart[code], insideEnd - insideStart[code]);
   }
+  makeSteps();
+}
+
+void HtmlListingWriter::makeSteps() {
+  for (std::uint8_t state = kPlain; state < kFontStates; ++state) {
+    for (int code = 0; code < kCodeCount; ++code) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      Truth inQuote = state == kQuote ? kTrue : kFalse;
+      Truth keywordFontOpen = state == kKeyword ? kTrue : kFalse;
+      std::string text;
+      // The font rule, then the quote or the entry, as the byte operations have them.
+      if (inQuote == 0) {
+        if (isKeyword(tables_, byte)) {
+          if (keywordFontOpen == 0) text += kKeywordFont;
+          keywordFontOpen = kTrue;
+        } else {
+          if (keywordFontOpen != 0) text += kCloseFont;
+          keywordFontOpen = kFalse;
+        }
+      }
+      if (byte == kQuoteCode) {
+        text += inQuote != 0 ? "\"</FONT>" : "<FONT COLOR=green>\"";
+        inQuote = toggled(inQuote);
+      } else {
+        text += inQuote != 0 ? inside_[code] : outside_[code];
+      }
+      Step& step = steps_[state * kCodeCount + code];
+      step.start = static_cast<std::uint32_t>(stepText_.size());
+      step.size = static_cast<std::uint32_t>(text.size());
+      step.next = inQuote != 0 ? kQuote : keywordFontOpen != 0 ? kKeyword : kPlain;
+      if (text.size() > longestStep_) longestStep_ = text.size();
+      stepText_ += text;
+    }
+  }
+  stepText_.append(kStepWidth, '\0');
+}
+
+void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
+  if (!out_) return;
+  // Held in locals: a store into the buffer could change anything reached through a pointer.
+  const char* const text = stepText_.data();
+  const Step* const steps = steps_.data();
+  unsigned state = lineState.inQuote != 0 ? kQuote : lineState.keywordFontOpen != 0 ? kKeyword : kPlain;
+  // Room is reserved for a chunk of bytes at a time, each writing at most the longest step.
+  const std::size_t chunkBytes = std::max<std::size_t>(1, OutputBuffer::kDefaultCapacity / 2 / (longestStep_ + kStepWidth));
+  const char* from = body.data();
+  const char* const end = from + body.size();
+  while (from != end) {
+    const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), chunkBytes);
+    char* at = out_->reserve(chunk * longestStep_ + kStepWidth);
+    for (const char* const stop = from + chunk; from != stop; ++from) {
+      const Step& step = steps[state * kCodeCount + static_cast<std::uint8_t>(*from)];
+      if (step.size <= kStepWidth) {
+        std::memcpy(at, text + step.start, kStepWidth);
+      } else {
+        std::memcpy(at, text + step.start, step.size);
+      }
+      at += step.size;
+      state = step.next;
+    }
+    out_->commit(at);
+  }
+  lineState.keywordFontOpen = state == kKeyword ? kTrue : kFalse;
 }
 
 void HtmlListingWriter::writeHead(std::string_view baseName) {

@@ -57,6 +57,10 @@ class HtmlListingWriter {
     if (out_) out_->appendPadded(lineState.inQuote != 0 ? inside_[code] : outside_[code]);
   }
 
+  /// A line body without its end byte, as the byte operations above write it byte by byte, in one
+  /// pass; sets `keywordFontOpen` as they leave it and leaves `inQuote` to the walker.
+  void writeBody(std::string_view body, LineState& lineState);
+
   void endLine(const LineState& lineState);
   void writeFoot();
 
@@ -75,6 +79,20 @@ class HtmlListingWriter {
   std::string pageText_;
   std::array<std::string_view, kCodeCount> outside_;
   std::array<std::string_view, kCodeCount> inside_;
+
+  // What a byte writes in each font state, tags included, and the state it leaves: the byte
+  // operations above, worked out once per run. Copied at a fixed width where they fit it.
+  enum FontState : std::uint8_t { kPlain, kKeyword, kQuote, kFontStates };
+  static constexpr std::size_t kStepWidth = 64;
+  struct Step {
+    std::uint32_t start = 0;
+    std::uint32_t size = 0;
+    std::uint8_t next = kPlain;
+  };
+  void makeSteps();
+  std::string stepText_;
+  std::array<Step, kFontStates * kCodeCount> steps_;
+  std::size_t longestStep_ = kStepWidth;
 };
 
 /// An entry as the page holds it: "&", "<" and ">" escaped, `imagePath` put in front of a bitmap name.

@@ -1,6 +1,7 @@
 /// Writes the plain text listing: one CR LF line per program line, no colours.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,9 @@ class TextListingWriter {
   void writeEntry(std::uint8_t code, Truth inQuote) {
     if (out_) out_->appendPadded(textEntry(tables_, code, inQuote));
   }
+  /// A line body without its end byte, as writeQuote and writeEntry write it byte by byte.
+  void writeBody(std::string_view body);
+
   void endLine() {
     if (out_) out_->append("\r\n");
   }
@@ -33,6 +37,8 @@ class TextListingWriter {
 
  private:
   const CharTables& tables_;
+  // Each code's text outside quotes (the first 256) and inside them, the quote included.
+  std::array<std::string_view, 2 * kCodeCount> entries_;
   // Engaged only when the file is wanted.
   std::optional<OutputBuffer> out_;
 };

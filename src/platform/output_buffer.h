@@ -49,6 +49,16 @@ class OutputBuffer {
     *next_++ = byte;
   }
 
+  /// For writing straight into the buffer: room for at least `size` bytes starts at the position
+  /// returned, written out first when need be; commit() then takes the bytes put there. A `size`
+  /// above the capacity gets a buffer of that size.
+  char* reserve(std::size_t size) {
+    if (size > static_cast<std::size_t>(end_ - next_)) makeRoom(size);
+    return next_;
+  }
+  /// `end` lies between the position that reserve() returned and the end of the room reserved.
+  void commit(char* end) { next_ = end; }
+
   /// Writes out what is held; the buffer is empty afterwards even when the write fails.
   void flush();
 
@@ -86,6 +96,7 @@ class OutputBuffer {
   }
 
   void spill(std::string_view bytes);
+  void makeRoom(std::size_t size);
 
   ByteSink& sink_;
   std::unique_ptr<char[]> data_;

@@ -1,0 +1,32 @@
+#include "decode/console_listing.h"
+
+namespace {
+
+constexpr std::uint8_t kQuoteCode = 34;
+constexpr std::size_t kInside = kCodeCount;
+
+}  // namespace
+
+ConsoleListing::ConsoleListing(Console& console, const CharTables& tables) : console_(console) {
+  for (int code = 0; code < kCodeCount; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    if (byte == kQuoteCode) {
+      pieces_[code] = pieces_[kInside + code] = Piece{"\"", kPcGreen};
+      continue;
+    }
+    pieces_[code] = Piece{textEntry(tables, byte, kFalse), isKeyword(tables, byte) ? kPcRed : kPcBrightWhite};
+    pieces_[kInside + code] = Piece{textEntry(tables, byte, kTrue), kPcGreen};
+  }
+}
+
+bool ConsoleListing::showBody(std::string_view body) {
+  // The quote state follows from the bytes alone: each quote switches between the two halves.
+  std::size_t side = 0;
+  for (const char byte : body) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    const Piece& piece = pieces_[side + code];
+    show(piece.color, piece.text);
+    side ^= code == kQuoteCode ? kInside : 0;
+  }
+  return side != 0;
+}
