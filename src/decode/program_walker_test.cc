@@ -10,16 +10,10 @@
 
 #include "platform/run_error.h"
 #include "recording_console.h"
+#include "loaded_tables.h"
 #include "string_sink.h"
 
 namespace {
-
-const CharTables& tables() {
-  static CharTables loadedTables;
-  static const bool loaded = (loadCharTables(loadedTables), true);
-  (void)loaded;
-  return loadedTables;
-}
 
 // "01 10 0c 10" -> the bytes 0x01 0x10 0x0C 0x10.
 std::string hexBytes(const std::string& text) {

@@ -10,17 +10,11 @@
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
 #include "program_generator.h"
+#include "loaded_tables.h"
 #include "string_sink.h"
 #include "tables/char_tables.h"
 
 namespace {
-
-const CharTables& tables() {
-  static CharTables loadedTables;
-  static const bool loaded = (loadCharTables(loadedTables), true);
-  (void)loaded;
-  return loadedTables;
-}
 
 // The line bodies of a program, as the walker finds them.
 std::vector<std::string_view> bodiesOf(const std::string& program) {

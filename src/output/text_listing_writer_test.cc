@@ -5,16 +5,10 @@
 #include <string>
 
 #include "platform/run_error.h"
+#include "loaded_tables.h"
 #include "string_sink.h"
 
 namespace {
-
-const CharTables& tables() {
-  static CharTables loadedTables;
-  static const bool loaded = (loadCharTables(loadedTables), true);
-  (void)loaded;
-  return loadedTables;
-}
 
 }  // namespace
 

@@ -13,7 +13,7 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
 /// The banner line, after "Quorlith v" and the version.
-inline constexpr std::string_view kMakerNotice = "VIC-20 BASIC lister, from the lumvane project.";
+inline constexpr std::string_view kMakerNotice = "VIC-20 BASIC lister by the lumvane project.";
 
 /// Runs the program once on `console` and `files` and returns the exit status.
 int runLumvane(Console& console, FileSystem& files);
