@@ -7,15 +7,19 @@ constexpr std::size_t kInside = kCodeCount;
 
 }  // namespace
 
+ConsoleListing::Piece ConsoleListing::pieceOf(std::string_view text, int color) {
+  return Piece{text.data(), static_cast<std::uint32_t>(text.size()), color};
+}
+
 ConsoleListing::ConsoleListing(Console& console, const CharTables& tables) : console_(console) {
   for (int code = 0; code < kCodeCount; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     if (byte == kQuoteCode) {
-      pieces_[code] = pieces_[kInside + code] = Piece{"\"", kPcGreen};
+      pieces_[code] = pieces_[kInside + code] = pieceOf("\"", kPcGreen);
       continue;
     }
-    pieces_[code] = Piece{textEntry(tables, byte, kFalse), isKeyword(tables, byte) ? kPcRed : kPcBrightWhite};
-    pieces_[kInside + code] = Piece{textEntry(tables, byte, kTrue), kPcGreen};
+    pieces_[code] = pieceOf(textEntry(tables, byte, kFalse), isKeyword(tables, byte) ? kPcRed : kPcBrightWhite);
+    pieces_[kInside + code] = pieceOf(textEntry(tables, byte, kTrue), kPcGreen);
   }
 }
 
@@ -25,7 +29,7 @@ bool ConsoleListing::showBody(std::string_view body) {
   for (const char byte : body) {
     const auto code = static_cast<std::uint8_t>(byte);
     const Piece& piece = pieces_[side + code];
-    show(piece.color, piece.text);
+    show(piece.color, std::string_view(piece.text, piece.size));
     side ^= code == kQuoteCode ? kInside : 0;
   }
   return side != 0;

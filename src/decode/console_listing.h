@@ -35,9 +35,10 @@ class ConsoleListing {
   bool escapePressed() { return console_.pollKey() == "\x1b"; }
 
  private:
-  // What a byte shows, and in which colour.
+  // What a byte shows, and in which colour; sixteen bytes, so that a piece is found with a shift.
   struct Piece {
-    std::string_view text;
+    const char* text = "";
+    std::uint32_t size = 0;
     int color = kPcBrightWhite;
   };
 
@@ -48,6 +49,7 @@ class ConsoleListing {
     console_.setColor(color);
     appliedColor_ = color;
   }
+  static Piece pieceOf(std::string_view text, int color);
   void show(int color, std::string_view piece) {
     apply(color);
     console_.write(piece);

@@ -98,7 +98,10 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
     char* at = out_->reserve(chunk * longestStep_ + kStepWidth);
     for (const char* const stop = from + chunk; from != stop; ++from) {
       const Step& step = steps[state * kCodeCount + static_cast<std::uint8_t>(*from)];
-      if (step.size <= kStepWidth) {
+      // Most steps fit the narrower copy: an entry, with a tag at most.
+      if (step.size <= kStepWidth / 2) {
+        std::memcpy(at, text + step.start, kStepWidth / 2);
+      } else if (step.size <= kStepWidth) {
         std::memcpy(at, text + step.start, kStepWidth);
       } else {
         std::memcpy(at, text + step.start, step.size);

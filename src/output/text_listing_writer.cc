@@ -6,15 +6,16 @@
 namespace {
 
 // Table entries are copied at the buffer's fixed width, which must not read past the table data;
-// no text entry is longer than that width.
+// a body's entries are copied at the width of the longest text entry.
 static_assert(CharTables::kEntryPadding >= OutputBuffer::kPaddedWidth);
+constexpr std::size_t kEntryWidth = CharTables::kLongestTextEntry;
 
 constexpr std::uint8_t kQuoteCode = 34;
 // The quote character, with room for a fixed-width copy after it.
 constexpr char kPaddedQuote[OutputBuffer::kPaddedWidth] = {'"'};
 constexpr std::string_view kQuoteEntry(kPaddedQuote, 1);
 // Bytes of a body written per reservation: half the buffer at the widest entries.
-constexpr std::size_t kChunkBytes = OutputBuffer::kDefaultCapacity / 2 / OutputBuffer::kPaddedWidth;
+constexpr std::size_t kChunkBytes = OutputBuffer::kDefaultCapacity / 2 / CharTables::kLongestTextEntry;
 
 }  // namespace
 
@@ -38,11 +39,11 @@ void TextListingWriter::writeBody(std::string_view body) {
   const char* const end = from + body.size();
   while (from != end) {
     const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), kChunkBytes);
-    char* at = out_->reserve(chunk * OutputBuffer::kPaddedWidth + OutputBuffer::kPaddedWidth);
+    char* at = out_->reserve(chunk * kEntryWidth + kEntryWidth);
     for (const char* const stop = from + chunk; from != stop; ++from) {
       const auto code = static_cast<std::uint8_t>(*from);
       const std::string_view entry = entries[side + code];
-      std::memcpy(at, entry.data(), OutputBuffer::kPaddedWidth);
+      std::memcpy(at, entry.data(), kEntryWidth);
       at += entry.size();
       side ^= code == kQuoteCode ? kCodeCount : 0;
     }

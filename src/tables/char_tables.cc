@@ -198,6 +198,16 @@ constexpr TableImage buildTableImage() {
 constexpr TableImage kTableImage = buildTableImage();
 static_assert(kTableImage.used + CharTables::kEntryPadding <= kImageSize, "room for a full-width copy");
 
+constexpr bool textEntriesFit() {
+  for (std::size_t table : {kTextOutside, kTextInside}) {
+    for (std::size_t code = 0; code < kCodeCount; ++code) {
+      if (kTableImage.length[table][code] > CharTables::kLongestTextEntry) return false;
+    }
+  }
+  return true;
+}
+static_assert(textEntriesFit(), "the text tables keep to their longest entry");
+
 void viewTable(std::array<std::string_view, kCodeCount>& table, std::size_t index) {
   for (unsigned code = 0; code < kCodeCount; ++code) {
     table[code] = std::string_view(kTableImage.text.data() + kTableImage.start[index][code],

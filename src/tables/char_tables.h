@@ -23,6 +23,8 @@ struct CharTables {
 
   /// At least this many bytes can be read from the start of any entry, whatever its length.
   static constexpr std::size_t kEntryPadding = 32;
+  /// No entry of the two text tables is longer than this.
+  static constexpr std::size_t kLongestTextEntry = 16;
 };
 
 /// Fills every entry of `tables` from the built-in data.
