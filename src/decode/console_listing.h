@@ -32,9 +32,14 @@ class ConsoleListing {
   }
 
   /// Between lines: true when the key waiting is Esc; any other key is taken and dropped.
-  bool escapePressed() { return console_.pollKey() == "\x1b"; }
+  bool escapePressed() {
+    const Key key = console_.pollKey();
+    return key.size() == 1 && key[0] == kEscKey;
+  }
 
  private:
+  static constexpr char kEscKey = 0x1b;
+
   // What a byte shows, and in which colour; sixteen bytes, so that a piece is found with a shift.
   struct Piece {
     const char* text = "";

@@ -10,9 +10,15 @@ std::string loadAddressLineOf(unsigned loadAddress) {
 }
 
 std::string lineNumberTextOf(unsigned lineNumber) {
-  std::string text = std::to_string(lineNumber);
-  text += ' ';
-  return text;
+  // Five digits at most, then the blank; filled from the right.
+  char digits[6];
+  char* first = digits + sizeof digits;
+  *--first = ' ';
+  do {
+    *--first = static_cast<char>('0' + lineNumber % 10);
+    lineNumber /= 10;
+  } while (lineNumber != 0 && first != digits);
+  return std::string(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
 void ProgramWalker::walkProgram() {

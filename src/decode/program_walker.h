@@ -14,7 +14,7 @@
 
 /// "LOAD address $" and the address as four upper-case hexadecimal digits.
 std::string loadAddressLineOf(unsigned loadAddress);
-/// The line number in decimal and one blank.
+/// The line number (0 to 65535) in decimal and one blank.
 std::string lineNumberTextOf(unsigned lineNumber);
 
 class ProgramWalker {
