@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "listing_text.h"
 #include "pty_session.h"
 #include "tables/char_tables.h"
 
@@ -207,22 +208,6 @@ std::optional<Listing> preformattedListing(const std::string& document) {
     i = end + 1;
   }
   return listing;
-}
-
-std::string withoutCarriageReturns(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '\r') out += c;
-  }
-  return out;
-}
-
-std::string loadAddressLine(const std::string& program) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  const unsigned address = static_cast<unsigned char>(program[0]) + 256u * static_cast<unsigned char>(program[1]);
-  std::string line = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) line += kHex[(address >> shift) & 0xF];
-  return line;
 }
 
 // What the PRE element must read as when the page shows text: the LOAD address line behind a

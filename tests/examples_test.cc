@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "listing_text.h"
 #include "basic_tokenizer.h"
 #include "pty_session.h"
 
@@ -31,22 +32,6 @@ std::vector<std::string> exampleNames() {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string withoutCarriageReturns(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '\r') out += c;
-  }
-  return out;
-}
-
-std::string loadAddressLine(const std::string& program) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  const unsigned address = static_cast<unsigned char>(program[0]) + 256u * static_cast<unsigned char>(program[1]);
-  std::string line = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) line += kHex[(address >> shift) & 0xF];
-  return line;
 }
 
 TEST(Examples, TheOnesTheReadmeDescribesAreThere) {
