@@ -53,29 +53,22 @@ void HtmlListingWriter::makeSteps() {
   for (std::uint8_t state = kPlain; state < kFontStates; ++state) {
     for (int code = 0; code < kCodeCount; ++code) {
       const auto byte = static_cast<std::uint8_t>(code);
-      Truth inQuote = state == kQuote ? kTrue : kFalse;
-      Truth keywordFontOpen = state == kKeyword ? kTrue : kFalse;
+      LineState line;
+      line.inQuote = state == kQuote ? kTrue : kFalse;
+      line.keywordFontOpen = state == kKeyword ? kTrue : kFalse;
+      // The byte as the byte operations write it: the font rule, then the quote or the entry.
       std::string text;
-      // The font rule, then the quote or the entry, as the byte operations have them.
-      if (inQuote == 0) {
-        if (isKeyword(tables_, byte)) {
-          if (keywordFontOpen == 0) text += kKeywordFont;
-          keywordFontOpen = kTrue;
-        } else {
-          if (keywordFontOpen != 0) text += kCloseFont;
-          keywordFontOpen = kFalse;
-        }
-      }
+      fontRule(text, byte, line);
       if (byte == kQuoteCode) {
-        text += inQuote != 0 ? "\"</FONT>" : "<FONT COLOR=green>\"";
-        inQuote = toggled(inQuote);
+        quoteRule(text, line);
+        line.inQuote = toggled(line.inQuote);
       } else {
-        text += inQuote != 0 ? inside_[code] : outside_[code];
+        text.append(entryOf(byte, line));
       }
       Step& step = steps_[state * kCodeCount + code];
       step.start = static_cast<std::uint32_t>(stepText_.size());
       step.size = static_cast<std::uint32_t>(text.size());
-      step.next = inQuote != 0 ? kQuote : keywordFontOpen != 0 ? kKeyword : kPlain;
+      step.next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
       if (text.size() > longestStep_) longestStep_ = text.size();
       stepText_ += text;
     }

@@ -31,30 +31,16 @@ class HtmlListingWriter {
 
   /// Opens or closes the red keyword element for the byte just read; nothing inside quotes.
   void updateKeywordFont(std::uint8_t code, LineState& lineState) {
-    if (!out_ || lineState.inQuote != 0) return;
-    if (isKeyword(tables_, code)) {
-      if (lineState.keywordFontOpen == 0) {
-        out_->append(kKeywordFont);
-        lineState.keywordFontOpen = kTrue;
-      }
-    } else if (lineState.keywordFontOpen != 0) {
-      out_->append(kCloseFont);
-      lineState.keywordFontOpen = kFalse;
-    }
+    if (out_) fontRule(*out_, code, lineState);
   }
 
   /// Sees `inQuote` as it was before this quote byte.
   void writeQuote(const LineState& lineState) {
-    if (!out_) return;
-    if (lineState.inQuote != 0) {
-      out_->append("\"</FONT>");
-    } else {
-      out_->append("<FONT COLOR=green>\"");
-    }
+    if (out_) quoteRule(*out_, lineState);
   }
 
   void writeEntry(std::uint8_t code, const LineState& lineState) {
-    if (out_) out_->appendPadded(lineState.inQuote != 0 ? inside_[code] : outside_[code]);
+    if (out_) out_->appendPadded(entryOf(code, lineState));
   }
 
   /// A line body without its end byte, as the byte operations above write it byte by byte, in one
@@ -68,6 +54,29 @@ class HtmlListingWriter {
   void flush();
 
  private:
+  // The rules of the byte operations, for any place that takes text: the buffer, or the text of a
+  // step worked out in advance.
+  template <typename Out>
+  void fontRule(Out& out, std::uint8_t code, LineState& lineState) const {
+    if (lineState.inQuote != 0) return;
+    if (isKeyword(tables_, code)) {
+      if (lineState.keywordFontOpen == 0) {
+        out.append(kKeywordFont);
+        lineState.keywordFontOpen = kTrue;
+      }
+    } else if (lineState.keywordFontOpen != 0) {
+      out.append(kCloseFont);
+      lineState.keywordFontOpen = kFalse;
+    }
+  }
+  template <typename Out>
+  static void quoteRule(Out& out, const LineState& lineState) {
+    out.append(lineState.inQuote != 0 ? std::string_view("\"</FONT>") : std::string_view("<FONT COLOR=green>\""));
+  }
+  std::string_view entryOf(std::uint8_t code, const LineState& lineState) const {
+    return lineState.inQuote != 0 ? inside_[code] : outside_[code];
+  }
+
   static constexpr std::string_view kKeywordFont = "<FONT COLOR=red>";
   static constexpr std::string_view kCloseFont = "</FONT>";
 
