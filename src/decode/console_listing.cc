@@ -24,13 +24,22 @@ ConsoleListing::ConsoleListing(Console& console, const CharTables& tables) : con
 }
 
 bool ConsoleListing::showBody(std::string_view body) {
+  // Held in locals: the console's calls could change anything reached through `this`.
+  Console& console = console_;
+  const Piece* const pieces = pieces_.data();
+  int color = appliedColor_;
   // The quote state follows from the bytes alone: each quote switches between the two halves.
   std::size_t side = 0;
   for (const char byte : body) {
     const auto code = static_cast<std::uint8_t>(byte);
-    const Piece& piece = pieces_[side + code];
-    show(piece.color, std::string_view(piece.text, piece.size));
+    const Piece& piece = pieces[side + code];
+    if (piece.color != color) {
+      color = piece.color;
+      console.setColor(color);
+    }
+    console.write(std::string_view(piece.text, piece.size));
     side ^= code == kQuoteCode ? kInside : 0;
   }
+  appliedColor_ = color;
   return side != 0;
 }

@@ -50,6 +50,7 @@ HtmlListingWriter::HtmlListingWriter(const RunOptions& options, ByteSink* file, 
 }
 
 void HtmlListingWriter::makeSteps() {
+  std::array<std::size_t, kFontStates * kCodeCount> stepStart{};
   for (std::uint8_t state = kPlain; state < kFontStates; ++state) {
     for (int code = 0; code < kCodeCount; ++code) {
       const auto byte = static_cast<std::uint8_t>(code);
@@ -66,7 +67,9 @@ void HtmlListingWriter::makeSteps() {
         text.append(entryOf(byte, line));
       }
       Step& step = steps_[state * kCodeCount + code];
-      step.start = static_cast<std::uint32_t>(stepText_.size());
+      // The offset for now; it becomes a pointer once the text has stopped growing.
+      step.text = nullptr;
+      stepStart[state * kCodeCount + code] = stepText_.size();
       step.size = static_cast<std::uint32_t>(text.size());
       step.next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
       if (text.size() > longestStep_) longestStep_ = text.size();
@@ -74,12 +77,12 @@ void HtmlListingWriter::makeSteps() {
     }
   }
   stepText_.append(kStepWidth, '\0');
+  for (std::size_t i = 0; i < steps_.size(); ++i) steps_[i].text = stepText_.data() + stepStart[i];
 }
 
 void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
   if (!out_) return;
   // Held in locals: a store into the buffer could change anything reached through a pointer.
-  const char* const text = stepText_.data();
   const Step* const steps = steps_.data();
   unsigned state = lineState.inQuote != 0 ? kQuote : lineState.keywordFontOpen != 0 ? kKeyword : kPlain;
   // Room is reserved for a chunk of bytes at a time, each writing at most the longest step.
@@ -93,11 +96,11 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
       const Step& step = steps[state * kCodeCount + static_cast<std::uint8_t>(*from)];
       // Most steps fit the narrower copy: an entry, with a tag at most.
       if (step.size <= kStepWidth / 2) {
-        std::memcpy(at, text + step.start, kStepWidth / 2);
+        std::memcpy(at, step.text, kStepWidth / 2);
       } else if (step.size <= kStepWidth) {
-        std::memcpy(at, text + step.start, kStepWidth);
+        std::memcpy(at, step.text, kStepWidth);
       } else {
-        std::memcpy(at, text + step.start, step.size);
+        std::memcpy(at, step.text, step.size);
       }
       at += step.size;
       state = step.next;

@@ -93,8 +93,9 @@ class HtmlListingWriter {
   // operations above, worked out once per run. Copied at a fixed width where they fit it.
   enum FontState : std::uint8_t { kPlain, kKeyword, kQuote, kFontStates };
   static constexpr std::size_t kStepWidth = 64;
+  // Sixteen bytes, so that a step is found with a shift.
   struct Step {
-    std::uint32_t start = 0;
+    const char* text = nullptr;
     std::uint32_t size = 0;
     std::uint8_t next = kPlain;
   };
