@@ -1,3 +1,4 @@
+#include "test_files.h"
 #include "basic_tokenizer.h"
 
 #include <sys/wait.h>
@@ -219,13 +220,6 @@ TEST_F(BasicTokenizerTest, ProgramMustEndBelowTheTopOfMemory) {
 // The command-line tool, when it has been built beside the program.
 std::string toolPath() {
   return (std::filesystem::path(LUMVANE_BINARY).parent_path() / "lumvane_tokenize").string();
-}
-
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 int runTool(const std::string& arguments) {

@@ -22,35 +22,20 @@
 #include <thread>
 #include <vector>
 
+#include "test_files.h"
 #include "listing_text.h"
 #include "pty_session.h"
 #include "tables/char_tables.h"
 
 namespace {
 
-const std::filesystem::path kExamples = std::filesystem::path(LUMVANE_SOURCE_DIR) / "examples";
+const std::filesystem::path& kExamples = examplesFolder();
 constexpr int kBrowserTimeoutMs = 30000;
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 // Stands for an image in the text of a listing, so that text and images are compared in place.
 constexpr char kImageMark = '\x01';
 constexpr std::string_view kImagePath = "pics/";
 constexpr std::string_view kImageTag = "<IMG SRC=";
-
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-std::vector<std::string> exampleNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
-    if (entry.path().extension() == ".prg") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::optional<std::string> findBrowser() {
   const char* path = std::getenv("PATH");
@@ -296,7 +281,7 @@ class BrowserPage : public ::testing::Test {
 };
 
 TEST_F(BrowserPage, ListingReadsAsTheTextListing) {
-  for (const std::string& name : exampleNames()) {
+  for (const std::string& name : exampleNames(".prg")) {
     SCOPED_TRACE(name);
     ScratchFolder folder;
     const std::optional<Listing> page = pageAsBrowserReadsIt(name, "yyn", folder);  // text, HTML, no graphics
@@ -310,7 +295,7 @@ TEST_F(BrowserPage, ListingReadsAsTheTextListing) {
 
 TEST_F(BrowserPage, ImagesAndTheirAltTextsAreThoseOfTheTables) {
   std::size_t imageCount = 0;
-  for (const std::string& name : exampleNames()) {
+  for (const std::string& name : exampleNames(".prg")) {
     SCOPED_TRACE(name);
     ScratchFolder folder;
     // No text listing, HTML, graphics, and an image path.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
 #include "program_generator.h"
 #include "tables/char_tables.h"
 
@@ -38,13 +39,6 @@ constexpr int kChildTimeoutMs = 20000;
 
 // ---------------------------------------------------------------------------------------------
 // The binary and the tools.
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,7 +58,7 @@ enum class Linkage { kStatic, kDynamic, kUnknown };
 // A program header of type PT_INTERP names the dynamic loader; a static binary has none.
 Linkage linkageOf(const std::string& path) {
   constexpr std::uint64_t kInterpreterHeader = 3;
-  const std::string elf = readFile(path);
+  const std::string elf = readAll(path);
   if (elf.size() < 64 || elf.compare(0, 4, "\x7f" "ELF") != 0 || elf[4] != 2 || elf[5] != 1) {
     return Linkage::kUnknown;  // only 64-bit little-endian files are read here
   }
@@ -300,10 +294,10 @@ TEST(RunBudget, LargestProgramWithBothListingsTakesFewSystemCalls) {
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   // The run really listed the program into both files.
   EXPECT_NE(run.output.find("Press any key to exit."), std::string::npos) << run.output;
-  EXPECT_GT(readFile(folder.file("prog.txt")).size(), kMaxProgramSize);
-  EXPECT_TRUE(endsWith(readFile(folder.file("prog.htm")), kPageEnd));
+  EXPECT_GT(readAll(folder.file("prog.txt")).size(), kMaxProgramSize);
+  EXPECT_TRUE(endsWith(readAll(folder.file("prog.htm")), kPageEnd));
 
-  const std::string counts = readFile(summary);
+  const std::string counts = readAll(summary);
   const long calls = totalSystemCalls(counts);
   ASSERT_GT(calls, 0) << "no total in the strace summary:\n" << counts;
   EXPECT_LE(calls, kSystemCallBudget) << counts;
@@ -321,7 +315,7 @@ TEST(RunBudget, LargestProgramWithBothListingsStaysWithinEightMebibytes) {
   // and the process still lives to be measured.
   const ChildRun run = runChild({LUMVANE_BINARY}, folder.path(), "prog\nyyn", "Press any key to exit.");
   ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(readFile(folder.file("prog.htm")), kPageEnd));
+  EXPECT_TRUE(endsWith(readAll(folder.file("prog.htm")), kPageEnd));
   ASSERT_GT(run.peakKib, 0) << "the peak memory could not be read at the closing prompt";
   EXPECT_LE(run.peakKib, kPeakMemoryBudgetKib);
   RecordProperty("peak_kib", static_cast<int>(run.peakKib));
@@ -341,10 +335,10 @@ TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
       {*valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile, LUMVANE_BINARY}, folder.path(),
       "prog\nyn", "", &kLoginEnvironment);
   ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_GT(readFile(folder.file("prog.txt")).size(), kTypicalProgramSize);
+  EXPECT_GT(readAll(folder.file("prog.txt")).size(), kTypicalProgramSize);
   EXPECT_NE(::access(folder.file("prog.htm").c_str(), F_OK), 0) << "no HTML listing was asked for";
 
-  const long instructions = instructionCount(readFile(profile));
+  const long instructions = instructionCount(readAll(profile));
   ASSERT_GT(instructions, 0) << "no instruction count in " << profile;
   EXPECT_LE(instructions, kInstructionBudget);
   RecordProperty("instructions", static_cast<int>(instructions));
@@ -580,7 +574,7 @@ TEST(TerminalBudget, ListingReachesTheTerminalInFewWrites) {
   ASSERT_EQ(run.exitStatus, 0) << run.screen;
 
   // The listing goes out after the last question has been shown and before the closing prompt is.
-  std::istringstream lines(readFile(trace));
+  std::istringstream lines(readAll(trace));
   int screenWrites = 0;
   int lastQuestion = -1;
   int closingPrompt = -1;

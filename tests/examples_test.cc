@@ -10,32 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
 #include "listing_text.h"
 #include "basic_tokenizer.h"
 #include "pty_session.h"
 
 namespace {
 
-const std::filesystem::path kExamples = std::filesystem::path(LUMVANE_SOURCE_DIR) / "examples";
-
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-std::vector<std::string> exampleNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
-    if (entry.path().extension() == ".bas") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+const std::filesystem::path& kExamples = examplesFolder();
 
 TEST(Examples, TheOnesTheReadmeDescribesAreThere) {
-  const std::vector<std::string> names = exampleNames();
+  const std::vector<std::string> names = exampleNames(".bas");
   const std::set<std::string> present(names.begin(), names.end());
   for (const char* name : {"hello", "colours", "graphics", "expander", "longline"}) {
     EXPECT_EQ(present.count(name), 1u) << name;
@@ -47,7 +32,7 @@ TEST(Examples, TheOnesTheReadmeDescribesAreThere) {
 }
 
 TEST(Examples, EachSourceTokenisesToItsProgramFile) {
-  for (const std::string& name : exampleNames()) {
+  for (const std::string& name : exampleNames(".bas")) {
     const TokenizedProgram program = tokenizeBasic(readAll(kExamples / (name + ".bas")));
     ASSERT_TRUE(program.ok()) << name << ".bas:" << program.errorLine << ": " << program.error;
     EXPECT_TRUE(program.bytes == readAll(kExamples / (name + ".prg"))) << name << ".prg is not what " << name
@@ -56,7 +41,7 @@ TEST(Examples, EachSourceTokenisesToItsProgramFile) {
 }
 
 TEST(Examples, EachProgramListsAsItsTextListing) {
-  for (const std::string& name : exampleNames()) {
+  for (const std::string& name : exampleNames(".bas")) {
     SCOPED_TRACE(name);
     const std::string program = readAll(kExamples / (name + ".prg"));
     const std::string listing = readAll(kExamples / (name + ".txt"));

@@ -78,6 +78,8 @@ void HtmlListingWriter::makeSteps() {
   }
   stepText_.append(kStepWidth, '\0');
   for (std::size_t i = 0; i < steps_.size(); ++i) steps_[i].text = stepText_.data() + stepStart[i];
+  // Room is reserved for a chunk of bytes at a time, each writing at most the longest step.
+  chunkBytes_ = std::max<std::size_t>(1, OutputBuffer::kDefaultCapacity / 2 / (longestStep_ + kStepWidth));
 }
 
 void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
@@ -85,12 +87,10 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
   // Held in locals: a store into the buffer could change anything reached through a pointer.
   const Step* const steps = steps_.data();
   unsigned state = lineState.inQuote != 0 ? kQuote : lineState.keywordFontOpen != 0 ? kKeyword : kPlain;
-  // Room is reserved for a chunk of bytes at a time, each writing at most the longest step.
-  const std::size_t chunkBytes = std::max<std::size_t>(1, OutputBuffer::kDefaultCapacity / 2 / (longestStep_ + kStepWidth));
   const char* from = body.data();
   const char* const end = from + body.size();
   while (from != end) {
-    const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), chunkBytes);
+    const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), chunkBytes_);
     char* at = out_->reserve(chunk * longestStep_ + kStepWidth);
     for (const char* const stop = from + chunk; from != stop; ++from) {
       const Step& step = steps[state * kCodeCount + static_cast<std::uint8_t>(*from)];

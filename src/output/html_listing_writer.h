@@ -103,6 +103,7 @@ class HtmlListingWriter {
   std::string stepText_;
   std::array<Step, kFontStates * kCodeCount> steps_;
   std::size_t longestStep_ = kStepWidth;
+  std::size_t chunkBytes_ = 1;
 };
 
 /// An entry as the page holds it: "&", "<" and ">" escaped, `imagePath` put in front of a bitmap name.
