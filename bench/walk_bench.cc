@@ -38,8 +38,17 @@ class CountingConsole : public Console {
  public:
   void setUp() override {}
   void restore() override {}
-  void setColor(int) override { ++colorSets; }
+  void setColor(int color) override {
+    colorSets += color != color_ ? 1 : 0;
+    color_ = color;
+  }
   void write(std::string_view piece) override { shown += piece.size(); }
+  void writePieces(const ColoredPiece* const* pieces, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) {
+      setColor(pieces[i]->color);
+      shown += pieces[i]->size;
+    }
+  }
   void endLine() override { ++shown; }
   Key pollKey() override { return Key(); }
   Key waitKey() override { return Key(); }
@@ -49,7 +58,11 @@ class CountingConsole : public Console {
   void flush() override {}
 
   std::size_t shown = 0;
+  // Changes of colour, as a terminal would have to send them.
   std::size_t colorSets = 0;
+
+ private:
+  int color_ = kPcBrightWhite;
 };
 
 // A keyboard whose input has ended: every poll between lines sees no key.
@@ -126,17 +139,20 @@ void reportSizes(benchmark::State& state, const MemorySink& textSink, const Memo
 
 void walkWithCountingConsole(benchmark::State& state, bool text, bool html, bool graphics) {
   const RunOptions options = optionsFor(text, html, graphics);
+  largestProgram();
   CountingConsole console;
   MemorySink textSink;
   MemorySink htmlSink;
   Listings listings(options, textSink, htmlSink);
   for (auto _ : state) {
     console.shown = 0;
+    console.colorSets = 0;
     walkOnce(console, options, listings, textSink, htmlSink);
     benchmark::DoNotOptimize(console.shown);
   }
   reportSizes(state, textSink, htmlSink);
   state.counters["console_bytes"] = static_cast<double>(console.shown);
+  state.counters["colour_changes"] = static_cast<double>(console.colorSets);
 }
 
 void BM_WalkTextOnly(benchmark::State& state) { walkWithCountingConsole(state, true, false, false); }
@@ -148,6 +164,7 @@ void BM_WalkAllThreeGraphics(benchmark::State& state) { walkWithCountingConsole(
 // The same walk with the terminal console itself making the escape sequences and row breaks.
 void walkWithTerminalConsole(benchmark::State& state, bool graphics) {
   const RunOptions options = optionsFor(true, true, graphics);
+  largestProgram();
   MemorySink screen;
   EndedKeyboard keyboard;
   MemoryTerminal terminal;

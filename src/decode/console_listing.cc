@@ -1,5 +1,7 @@
 #include "decode/console_listing.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint8_t kQuoteCode = 34;
@@ -24,22 +26,25 @@ ConsoleListing::ConsoleListing(Console& console, const CharTables& tables) : con
 }
 
 bool ConsoleListing::showBody(std::string_view body) {
-  // Held in locals: the console's calls could change anything reached through `this`.
-  Console& console = console_;
+  // The console takes a body's pieces in a few calls of up to this many, and applies their
+  // colours itself; colour 15 after a quoted run need not reach it.
+  constexpr std::size_t kBatch = 256;
+  const Piece* batch[kBatch];
   const Piece* const pieces = pieces_.data();
-  int color = appliedColor_;
   // The quote state follows from the bytes alone: each quote switches between the two halves.
   std::size_t side = 0;
-  for (const char byte : body) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    const Piece& piece = pieces[side + code];
-    if (piece.color != color) {
-      color = piece.color;
-      console.setColor(color);
+  const char* from = body.data();
+  const char* const end = from + body.size();
+  while (from != end) {
+    const std::size_t count = std::min(static_cast<std::size_t>(end - from), kBatch);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto code = static_cast<std::uint8_t>(from[i]);
+      batch[i] = &pieces[side + code];
+      side ^= code == kQuoteCode ? kInside : 0;
     }
-    console.write(std::string_view(piece.text, piece.size));
-    side ^= code == kQuoteCode ? kInside : 0;
+    from += count;
+    console_.writePieces(batch, count);
+    appliedColor_ = batch[count - 1]->color;
   }
-  appliedColor_ = color;
   return side != 0;
 }

@@ -41,11 +41,8 @@ class ConsoleListing {
   static constexpr char kEscKey = 0x1b;
 
   // What a byte shows, and in which colour; sixteen bytes, so that a piece is found with a shift.
-  struct Piece {
-    const char* text = "";
-    std::uint32_t size = 0;
-    int color = kPcBrightWhite;
-  };
+  using Piece = ColoredPiece;
+  static_assert(sizeof(Piece) == 16);
 
   // The console hears of a colour only when a piece is shown in another one: inside a quote every
   // byte is green and then colour 15 again, which need not reach the screen.

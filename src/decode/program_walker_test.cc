@@ -236,6 +236,24 @@ TEST(ProgramWalker, SameByteRendersByQuoteState) {
   }
 }
 
+TEST(ProgramWalker, LongBodyKeepsItsQuoteStateFromPieceToPiece) {
+  // Longer than a line can be typed, as in a damaged file: the console takes such a body in more
+  // than one call, and a quote opened in one stays open in the next.
+  const std::string body = std::string(300, 'A') + "\"" + std::string(300, 'B') + "\"" + std::string(300, 'C');
+  const Listing listing = walk(hexBytes("01 10 01 01 0a 00") + body + std::string(3, '\0'));
+  std::vector<ConsoleEvent> expected = {shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd(),
+                                        shown(kPcBlue, "10 ")};
+  bool inQuote = false;
+  for (const char byte : body) {
+    const bool quote = byte == '"';
+    expected.push_back(shown(inQuote || quote ? kPcGreen : kPcBrightWhite, std::string(1, byte)));
+    if (quote) inQuote = !inQuote;
+  }
+  expected.push_back(shownLineEnd());
+  EXPECT_EQ(listing.console.events, expected);
+  EXPECT_EQ(listing.text, "10 " + body + "\r\n");
+}
+
 TEST(ProgramWalker, LinkValuesAndBytesAfterTheEndLinkDoNotMatter) {
   const Listing reference = walk(kPrintHi);
   const std::string otherLink = hexBytes("01 10 ff ff 0a 00 99 20 22 48 49 22 00 00 00");

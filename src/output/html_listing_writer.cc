@@ -71,7 +71,10 @@ void HtmlListingWriter::makeSteps() {
       step.text = nullptr;
       stepStart[state * kCodeCount + code] = stepText_.size();
       step.size = static_cast<std::uint32_t>(text.size());
-      step.next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
+      const FontState next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
+      // A quote outside quotes opens them, which the count of quotes tells; the state that the
+      // closing one leaves is kept for it.
+      if ((state == kPlain && byte != kQuoteCode) || (state == kQuote && byte == kQuoteCode)) stateAfter_[code] = next;
       if (text.size() > longestStep_) longestStep_ = text.size();
       stepText_ += text;
     }
@@ -86,14 +89,17 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
   if (!out_) return;
   // Held in locals: a store into the buffer could change anything reached through a pointer.
   const Step* const steps = steps_.data();
-  unsigned state = lineState.inQuote != 0 ? kQuote : lineState.keywordFontOpen != 0 ? kKeyword : kPlain;
+  const std::uint8_t* const stateAfter = stateAfter_.data();
+  unsigned inQuote = lineState.inQuote != 0 ? 1 : 0;
+  unsigned state = inQuote != 0 ? kQuote : lineState.keywordFontOpen != 0 ? kKeyword : kPlain;
   const char* from = body.data();
   const char* const end = from + body.size();
   while (from != end) {
     const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), chunkBytes_);
     char* at = out_->reserve(chunk * longestStep_ + kStepWidth);
     for (const char* const stop = from + chunk; from != stop; ++from) {
-      const Step& step = steps[state * kCodeCount + static_cast<std::uint8_t>(*from)];
+      const auto code = static_cast<std::uint8_t>(*from);
+      const Step& step = steps[state * kCodeCount + code];
       // Most steps fit the narrower copy: an entry, with a tag at most.
       if (step.size <= kStepWidth / 2) {
         std::memcpy(at, step.text, kStepWidth / 2);
@@ -103,7 +109,8 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
         std::memcpy(at, step.text, step.size);
       }
       at += step.size;
-      state = step.next;
+      inQuote ^= code == kQuoteCode ? 1 : 0;
+      state = inQuote != 0 ? static_cast<unsigned>(kQuote) : stateAfter[code];
     }
     out_->commit(at);
   }

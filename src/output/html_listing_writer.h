@@ -89,19 +89,22 @@ class HtmlListingWriter {
   std::array<std::string_view, kCodeCount> outside_;
   std::array<std::string_view, kCodeCount> inside_;
 
-  // What a byte writes in each font state, tags included, and the state it leaves: the byte
-  // operations above, worked out once per run. Copied at a fixed width where they fit it.
+  // What a byte writes in each font state, tags included: the byte operations above, worked out
+  // once per run. Copied at a fixed width where they fit it.
   enum FontState : std::uint8_t { kPlain, kKeyword, kQuote, kFontStates };
   static constexpr std::size_t kStepWidth = 64;
   // Sixteen bytes, so that a step is found with a shift.
   struct Step {
     const char* text = nullptr;
     std::uint32_t size = 0;
-    std::uint8_t next = kPlain;
   };
   void makeSteps();
   std::string stepText_;
   std::array<Step, kFontStates * kCodeCount> steps_;
+  // The state that a byte outside quotes leaves: keyword or plain. Inside quotes the state stays
+  // until the closing quote, so the state before a byte follows from the quotes counted and the
+  // byte before it, which keeps each step's lookup off the chain of the steps before it.
+  std::array<std::uint8_t, kCodeCount> stateAfter_{};
   std::size_t longestStep_ = kStepWidth;
   std::size_t chunkBytes_ = 1;
 };

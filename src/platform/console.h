@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ struct TypedLine {
   LineEnd end = LineEnd::kEnter;
 };
 
+/// A piece of text and the colour it is shown in; `text` holds `size` bytes.
+struct ColoredPiece {
+  const char* text = "";
+  std::uint32_t size = 0;
+  int color = kPcBrightWhite;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -37,6 +45,10 @@ class Console {
   /// Writes a piece of text without a line end; a piece that does not fit the row starts the next one.
   virtual void write(std::string_view piece) = 0;
   virtual void endLine() = 0;
+  /// Shows `count` pieces one after another, each as setColor with its colour and then write
+  /// would; the last piece's colour stays set. One call stands for many, so that a line of the
+  /// listing costs one call rather than one per character.
+  virtual void writePieces(const ColoredPiece* const* pieces, std::size_t count);
 
   /// The next waiting key without waiting for one; empty when none is waiting.
   virtual Key pollKey() = 0;

@@ -74,6 +74,31 @@ void TextConsole::writeStyled(std::string_view piece) {
   column_ += piece.size();
 }
 
+void TextConsole::writePieces(const ColoredPiece* const* pieces, std::size_t count) {
+  if (count == 0) return;
+  if (!styled_) {
+    for (std::size_t i = 0; i < count; ++i) out_.append(std::string_view(pieces[i]->text, pieces[i]->size));
+    wantedColor_ = pieces[count - 1]->color;
+    return;
+  }
+  // The loop of writeStyled for pieces that fit the rest of their row once a row is begun; a blank
+  // piece leaves the colour on the screen as it is, as there.
+  for (std::size_t i = 0; i < count; ++i) {
+    const ColoredPiece& piece = *pieces[i];
+    const std::string_view text(piece.text, piece.size);
+    wantedColor_ = piece.color;
+    if (text.size() > width_) {
+      writeStyled(text);
+      continue;
+    }
+    if (text.empty()) continue;
+    if (wantedColor_ != currentColor_ && hasVisibleText(text)) applyColor();
+    if (column_ + text.size() > width_) newRow();
+    emit(text);
+    column_ += text.size();
+  }
+}
+
 void TextConsole::endLine() {
   if (!styled_) {
     out_.append(kLineFeed);

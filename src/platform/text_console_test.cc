@@ -261,6 +261,44 @@ TEST(TextConsole, EveryColourOfThePaletteHasItsSgrNumber) {
   EXPECT_EQ(rig.shown(), wanted);
 }
 
+TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
+  const std::string longPiece(30, 'L');
+  const std::vector<ColoredPiece> pieces = {
+      {"10 ", 3, kPcBlue},        {"PRINT", 5, kPcRed},   {" ", 1, kPcBrightWhite}, {"\"", 1, kPcGreen},
+      {"HI", 2, kPcGreen},        {"", 0, kPcRed},        {"   ", 3, kPcBlue},        {"{RVS ON}", 8, kPcGreen},
+      {longPiece.data(), 30, kPcRed}, {"\"", 1, kPcGreen}, {"x", 1, kPcBrightWhite},
+  };
+  std::vector<const ColoredPiece*> batch;
+  for (const ColoredPiece& piece : pieces) batch.push_back(&piece);
+  struct Case {
+    bool terminal;
+    int columns;
+  };
+  for (const Case c : {Case{true, 80}, Case{true, 20}, Case{true, 7}, Case{false, 80}}) {
+    ConsoleRig oneByOne("", c.terminal, c.terminal, c.columns);
+    ConsoleRig inOneCall("", c.terminal, c.terminal, c.columns);
+    for (ConsoleRig* rig : {&oneByOne, &inOneCall}) {
+      // Begun in another colour part of the way along a row.
+      rig->console.setColor(kPcRed);
+      rig->console.write("AB");
+    }
+    for (const ColoredPiece& piece : pieces) {
+      oneByOne.console.setColor(piece.color);
+      oneByOne.console.write(std::string_view(piece.text, piece.size));
+    }
+    inOneCall.console.writePieces(batch.data(), batch.size());
+    for (ConsoleRig* rig : {&oneByOne, &inOneCall}) {
+      // The last piece's colour is still set.
+      rig->console.write("y");
+      rig->console.endLine();
+    }
+    EXPECT_EQ(inOneCall.shown(), oneByOne.shown()) << c.terminal << " " << c.columns;
+  }
+  ConsoleRig rig;
+  rig.console.writePieces(batch.data(), 4);
+  EXPECT_EQ(rig.shown(), "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"");
+}
+
 // --- The row grid ---
 
 TEST(TextConsole, PieceThatDoesNotFitStartsTheNextRow) {
