@@ -20,7 +20,14 @@ bool hasVisibleText(std::string_view piece) {
 }  // namespace
 
 TextConsole::TextConsole(ByteSink& screen, ByteSource& keyboard, TerminalMode& mode)
-    : mode_(mode), keyboard_(keyboard), out_(screen), keys_(std::make_unique<KeyReader>(keyboard, false)) {}
+    : mode_(mode), keyboard_(keyboard), out_(screen), keys_(std::make_unique<KeyReader>(keyboard, false)) {
+  for (std::size_t color = 0; color < colorSequences_.size(); ++color) {
+    std::string& sequence = colorSequences_[color];
+    sequence = codes::kSgrStart;
+    sequence += std::to_string(codes::kForegroundSgr[color]);
+    sequence += codes::kSgrEnd;
+  }
+}
 
 void TextConsole::setUp() {
   mode_.enter();
@@ -46,10 +53,7 @@ void TextConsole::restore() {
 
 void TextConsole::applyColor() {
   if (wantedColor_ == currentColor_) return;
-  std::string sgr(codes::kSgrStart);
-  sgr += std::to_string(codes::kForegroundSgr[wantedColor_ & 15]);
-  sgr += codes::kSgrEnd;
-  emit(sgr);
+  emit(colorSequences_[wantedColor_ & 15]);
   currentColor_ = wantedColor_;
 }
 
