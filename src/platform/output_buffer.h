@@ -64,10 +64,11 @@ class OutputBuffer {
 
   std::size_t pending() const { return static_cast<std::size_t>(next_ - data_.get()); }
 
- private:
+  /// Pieces up to this size are copied by copyShort.
   static constexpr std::size_t kShortPiece = 32;
 
-  /// `size` is at most kShortPiece; two copies that may overlap cover every size of a range.
+  /// Copies `size` bytes, at most kShortPiece, without a call: two copies that may overlap cover
+  /// every size of a range.
   static void copyShort(char* to, const char* from, std::size_t size) {
     if (size == 1) {
       // A single character, the most common piece of all.
@@ -88,6 +89,7 @@ class OutputBuffer {
     }
   }
 
+ private:
   template <std::size_t kWidth>
   static void copyWord(char* to, const char* from) {
     char word[kWidth];

@@ -13,6 +13,16 @@ namespace {
 constexpr char kEnterKey = '\r';
 constexpr char kLineFeed = '\n';
 
+// Every foreground parameter has two digits, so every colour sequence has the same length.
+constexpr bool allTwoDigits() {
+  for (const int parameter : codes::kForegroundSgr) {
+    if (parameter < 10 || parameter > 99) return false;
+  }
+  return true;
+}
+static_assert(allTwoDigits());
+constexpr std::size_t kLongestColorSequence = codes::kSgrStart.size() + 2 + 1;
+
 bool hasVisibleText(std::string_view piece) {
   return piece.find_first_not_of(' ') != std::string_view::npos;
 }
@@ -85,22 +95,50 @@ void TextConsole::writePieces(const ColoredPiece* const* pieces, std::size_t cou
     wantedColor_ = pieces[count - 1]->color;
     return;
   }
-  // The loop of writeStyled for pieces that fit the rest of their row once a row is begun; a blank
-  // piece leaves the colour on the screen as it is, as there.
-  for (std::size_t i = 0; i < count; ++i) {
-    const ColoredPiece& piece = *pieces[i];
-    const std::string_view text(piece.text, piece.size);
-    wantedColor_ = piece.color;
-    if (text.size() > width_) {
-      writeStyled(text);
-      continue;
+  // What writeStyled does, written straight into the buffer for pieces short enough to fit a row:
+  // a colour change before visible text, a row break before a piece that does not fit.
+  constexpr std::size_t kPiecesPerReserve = 256;
+  constexpr std::size_t kRoomPerPiece =
+      kLongestColorSequence + codes::kLineEnd.size() + OutputBuffer::kShortPiece;
+  const std::size_t shortPiece = std::min(OutputBuffer::kShortPiece, width_);
+  const std::size_t width = width_;
+  std::size_t i = 0;
+  while (i < count) {
+    const std::size_t stop = i + std::min(count - i, kPiecesPerReserve);
+    char* at = out_.reserve((stop - i) * kRoomPerPiece);
+    std::size_t column = column_;
+    int current = currentColor_;
+    for (; i < stop; ++i) {
+      const ColoredPiece& piece = *pieces[i];
+      const std::size_t size = piece.size;
+      if (size > shortPiece) break;
+      if (size == 0) continue;
+      if (piece.color != current && hasVisibleText(std::string_view(piece.text, size))) {
+        const std::string& sequence = colorSequences_[piece.color & 15];
+        OutputBuffer::copyShort(at, sequence.data(), sequence.size());
+        at += sequence.size();
+        current = piece.color;
+      }
+      if (column + size > width) {
+        OutputBuffer::copyShort(at, codes::kLineEnd.data(), codes::kLineEnd.size());
+        at += codes::kLineEnd.size();
+        column = 0;
+      }
+      OutputBuffer::copyShort(at, piece.text, size);
+      at += size;
+      column += size;
     }
-    if (text.empty()) continue;
-    if (wantedColor_ != currentColor_ && hasVisibleText(text)) applyColor();
-    if (column_ + text.size() > width_) newRow();
-    emit(text);
-    column_ += text.size();
+    out_.commit(at);
+    column_ = column;
+    currentColor_ = current;
+    if (i < stop) {
+      // A piece wider than the row, or than the short copy, takes the general way.
+      wantedColor_ = pieces[i]->color;
+      writeStyled(std::string_view(pieces[i]->text, pieces[i]->size));
+      ++i;
+    }
   }
+  wantedColor_ = pieces[count - 1]->color;
 }
 
 void TextConsole::endLine() {

@@ -262,12 +262,16 @@ TEST(TextConsole, EveryColourOfThePaletteHasItsSgrNumber) {
 }
 
 TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
-  const std::string longPiece(30, 'L');
-  const std::vector<ColoredPiece> pieces = {
+  // Wider than some rows, and wider than the copy of short pieces.
+  const std::string longPiece(40, 'L');
+  const std::vector<ColoredPiece> line = {
       {"10 ", 3, kPcBlue},        {"PRINT", 5, kPcRed},   {" ", 1, kPcBrightWhite}, {"\"", 1, kPcGreen},
       {"HI", 2, kPcGreen},        {"", 0, kPcRed},        {"   ", 3, kPcBlue},        {"{RVS ON}", 8, kPcGreen},
-      {longPiece.data(), 30, kPcRed}, {"\"", 1, kPcGreen}, {"x", 1, kPcBrightWhite},
+      {longPiece.data(), 40, kPcRed}, {"\"", 1, kPcGreen}, {"x", 1, kPcBrightWhite},
   };
+  // Many lines' worth in one call, more than the console takes into its buffer at a time.
+  std::vector<ColoredPiece> pieces;
+  for (int copy = 0; copy < 60; ++copy) pieces.insert(pieces.end(), line.begin(), line.end());
   std::vector<const ColoredPiece*> batch;
   for (const ColoredPiece& piece : pieces) batch.push_back(&piece);
   struct Case {
