@@ -155,6 +155,7 @@ void walkWithCountingConsole(benchmark::State& state, bool text, bool html, bool
   state.counters["colour_changes"] = static_cast<double>(console.colorSets);
 }
 
+void BM_WalkConsoleOnly(benchmark::State& state) { walkWithCountingConsole(state, false, false, false); }
 void BM_WalkTextOnly(benchmark::State& state) { walkWithCountingConsole(state, true, false, false); }
 void BM_WalkHtmlOnly(benchmark::State& state) { walkWithCountingConsole(state, false, true, false); }
 void BM_WalkHtmlGraphicsOnly(benchmark::State& state) { walkWithCountingConsole(state, false, true, true); }
@@ -201,6 +202,7 @@ void BM_ListingSetUp(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_WalkConsoleOnly);
 BENCHMARK(BM_WalkTextOnly);
 BENCHMARK(BM_WalkHtmlOnly);
 BENCHMARK(BM_WalkHtmlGraphicsOnly);

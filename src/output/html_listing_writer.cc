@@ -28,28 +28,31 @@ HtmlListingWriter::HtmlListingWriter(const RunOptions& options, ByteSink* file, 
     : tables_(tables) {
   if (options.writeHtml == 0 || file == nullptr) return;
   out_.emplace(*file);
+  page_ = std::make_unique<PageTables>();
+  PageTables& page = *page_;
   // Offsets first: the text may move while it grows, the views are made once it is complete.
   std::array<std::size_t, kCodeCount> outsideStart{};
   std::array<std::size_t, kCodeCount> insideStart{};
   for (int code = 0; code < kCodeCount; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
-    outsideStart[code] = pageText_.size();
-    pageText_ += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kFalse), options.imagePath);
-    insideStart[code] = pageText_.size();
-    pageText_ += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kTrue), options.imagePath);
+    outsideStart[code] = page.entryText.size();
+    page.entryText += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kFalse), options.imagePath);
+    insideStart[code] = page.entryText.size();
+    page.entryText += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kTrue), options.imagePath);
   }
-  const std::size_t used = pageText_.size();
-  pageText_.append(OutputBuffer::kPaddedWidth, '\0');
+  const std::size_t used = page.entryText.size();
+  page.entryText.append(OutputBuffer::kPaddedWidth, '\0');
   for (int code = 0; code < kCodeCount; ++code) {
     const std::size_t outsideEnd = insideStart[code];
     const std::size_t insideEnd = code + 1 < kCodeCount ? outsideStart[code + 1] : used;
-    outside_[code] = std::string_view(pageText_).substr(outsideStart[code], outsideEnd - outsideStart[code]);
-    inside_[code] = std::string_view(pageText_).substr(insideStart[code], insideEnd - insideStart[code]);
+    page.outside[code] = std::string_view(page.entryText).substr(outsideStart[code], outsideEnd - outsideStart[code]);
+    page.inside[code] = std::string_view(page.entryText).substr(insideStart[code], insideEnd - insideStart[code]);
   }
   makeSteps();
 }
 
 void HtmlListingWriter::makeSteps() {
+  PageTables& page = *page_;
   std::array<std::size_t, kFontStates * kCodeCount> stepStart{};
   for (std::uint8_t state = kPlain; state < kFontStates; ++state) {
     for (int code = 0; code < kCodeCount; ++code) {
@@ -66,37 +69,38 @@ void HtmlListingWriter::makeSteps() {
       } else {
         text.append(entryOf(byte, line));
       }
-      Step& step = steps_[state * kCodeCount + code];
+      Step& step = page.steps[state * kCodeCount + code];
       // The offset for now; it becomes a pointer once the text has stopped growing.
       step.text = nullptr;
-      stepStart[state * kCodeCount + code] = stepText_.size();
+      stepStart[state * kCodeCount + code] = page.stepText.size();
       step.size = static_cast<std::uint32_t>(text.size());
       const FontState next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
       // A quote outside quotes opens them, which the count of quotes tells; the state that the
       // closing one leaves is kept for it.
-      if ((state == kPlain && byte != kQuoteCode) || (state == kQuote && byte == kQuoteCode)) stateAfter_[code] = next;
-      if (text.size() > longestStep_) longestStep_ = text.size();
-      stepText_ += text;
+      if ((state == kPlain && byte != kQuoteCode) || (state == kQuote && byte == kQuoteCode)) page.stateAfter[code] = next;
+      if (text.size() > page.longestStep) page.longestStep = text.size();
+      page.stepText += text;
     }
   }
-  stepText_.append(kStepWidth, '\0');
-  for (std::size_t i = 0; i < steps_.size(); ++i) steps_[i].text = stepText_.data() + stepStart[i];
+  page.stepText.append(kStepWidth, '\0');
+  for (std::size_t i = 0; i < page.steps.size(); ++i) page.steps[i].text = page.stepText.data() + stepStart[i];
   // Room is reserved for a chunk of bytes at a time, each writing at most the longest step.
-  chunkBytes_ = std::max<std::size_t>(1, OutputBuffer::kDefaultCapacity / 2 / (longestStep_ + kStepWidth));
+  page.chunkBytes = std::max<std::size_t>(1, OutputBuffer::kDefaultCapacity / 2 / (page.longestStep + kStepWidth));
 }
 
 void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
   if (!out_) return;
   // Held in locals: a store into the buffer could change anything reached through a pointer.
-  const Step* const steps = steps_.data();
-  const std::uint8_t* const stateAfter = stateAfter_.data();
+  const PageTables& page = *page_;
+  const Step* const steps = page.steps.data();
+  const std::uint8_t* const stateAfter = page.stateAfter.data();
   unsigned inQuote = lineState.inQuote != 0 ? 1 : 0;
   unsigned state = inQuote != 0 ? kQuote : lineState.keywordFontOpen != 0 ? kKeyword : kPlain;
   const char* from = body.data();
   const char* const end = from + body.size();
   while (from != end) {
-    const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), chunkBytes_);
-    char* at = out_->reserve(chunk * longestStep_ + kStepWidth);
+    const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), page.chunkBytes);
+    char* at = out_->reserve(chunk * page.longestStep + kStepWidth);
     for (const char* const stop = from + chunk; from != stop; ++from) {
       const auto code = static_cast<std::uint8_t>(*from);
       const Step& step = steps[state * kCodeCount + code];

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,7 +75,7 @@ class HtmlListingWriter {
     out.append(lineState.inQuote != 0 ? std::string_view("\"</FONT>") : std::string_view("<FONT COLOR=green>\""));
   }
   std::string_view entryOf(std::uint8_t code, const LineState& lineState) const {
-    return lineState.inQuote != 0 ? inside_[code] : outside_[code];
+    return lineState.inQuote != 0 ? page_->inside[code] : page_->outside[code];
   }
 
   static constexpr std::string_view kKeywordFont = "<FONT COLOR=red>";
@@ -83,12 +84,6 @@ class HtmlListingWriter {
   const CharTables& tables_;
   // Engaged only when the file is wanted.
   std::optional<OutputBuffer> out_;
-  // Each code's entry with the escapes and the image path already applied, made once per run and
-  // kept one after the other in `pageText_`, which has room for a full-width copy past the last.
-  std::string pageText_;
-  std::array<std::string_view, kCodeCount> outside_;
-  std::array<std::string_view, kCodeCount> inside_;
-
   // What a byte writes in each font state, tags included: the byte operations above, worked out
   // once per run. Copied at a fixed width where they fit it.
   enum FontState : std::uint8_t { kPlain, kKeyword, kQuote, kFontStates };
@@ -98,15 +93,26 @@ class HtmlListingWriter {
     const char* text = nullptr;
     std::uint32_t size = 0;
   };
+
+  // What the page is written from, made once per run and only when the page is wanted.
+  struct PageTables {
+    // Each code's entry with the escapes and the image path already applied, kept one after the
+    // other in `entryText`, which has room for a full-width copy past the last.
+    std::string entryText;
+    std::array<std::string_view, kCodeCount> outside;
+    std::array<std::string_view, kCodeCount> inside;
+
+    std::string stepText;
+    std::array<Step, kFontStates * kCodeCount> steps;
+    // The state that a byte outside quotes leaves: keyword or plain. Inside quotes the state
+    // stays until the closing quote, so the state before a byte follows from the quotes counted
+    // and the byte before it, which keeps each step's lookup off the chain of the steps before it.
+    std::array<std::uint8_t, kCodeCount> stateAfter{};
+    std::size_t longestStep = kStepWidth;
+    std::size_t chunkBytes = 1;
+  };
   void makeSteps();
-  std::string stepText_;
-  std::array<Step, kFontStates * kCodeCount> steps_;
-  // The state that a byte outside quotes leaves: keyword or plain. Inside quotes the state stays
-  // until the closing quote, so the state before a byte follows from the quotes counted and the
-  // byte before it, which keeps each step's lookup off the chain of the steps before it.
-  std::array<std::uint8_t, kCodeCount> stateAfter_{};
-  std::size_t longestStep_ = kStepWidth;
-  std::size_t chunkBytes_ = 1;
+  std::unique_ptr<PageTables> page_;
 };
 
 /// An entry as the page holds it: "&", "<" and ">" escaped, `imagePath` put in front of a bitmap name.

@@ -21,7 +21,8 @@ constexpr std::size_t kChunkBytes = OutputBuffer::kDefaultCapacity / 2 / CharTab
 
 TextListingWriter::TextListingWriter(Truth enabled, ByteSink* file, const CharTables& tables)
     : tables_(tables) {
-  if (enabled != 0 && file != nullptr) out_.emplace(*file);
+  if (enabled == 0 || file == nullptr) return;
+  out_.emplace(*file);
   for (int code = 0; code < kCodeCount; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     const bool quote = byte == kQuoteCode;
