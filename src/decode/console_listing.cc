@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "decode/quote_runs.h"
+
 namespace {
 
 constexpr std::uint8_t kQuoteCode = 34;
@@ -30,21 +32,23 @@ bool ConsoleListing::showBody(std::string_view body) {
   // colours itself; colour 15 after a quoted run need not reach it.
   constexpr std::size_t kBatch = 256;
   const Piece* batch[kBatch];
+  std::size_t filled = 0;
+  const auto send = [this, &batch, &filled] {
+    console_.writePieces(batch, filled);
+    appliedColor_ = batch[filled - 1]->color;
+    filled = 0;
+  };
   const Piece* const pieces = pieces_.data();
-  // The quote state follows from the bytes alone: each quote switches between the two halves.
-  std::size_t side = 0;
-  const char* from = body.data();
-  const char* const end = from + body.size();
-  while (from != end) {
-    const std::size_t count = std::min(static_cast<std::size_t>(end - from), kBatch);
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto code = static_cast<std::uint8_t>(from[i]);
-      batch[i] = &pieces[side + code];
-      side ^= code == kQuoteCode ? kInside : 0;
+  const bool endsInQuote = forEachQuoteRun(body, false, [&](const char* first, const char* last, bool inQuote) {
+    const Piece* const half = pieces + (inQuote ? kInside : 0);
+    while (first != last) {
+      const std::size_t count = std::min(static_cast<std::size_t>(last - first), kBatch - filled);
+      for (std::size_t i = 0; i < count; ++i) batch[filled + i] = &half[static_cast<std::uint8_t>(first[i])];
+      filled += count;
+      first += count;
+      if (filled == kBatch) send();
     }
-    from += count;
-    console_.writePieces(batch, count);
-    appliedColor_ = batch[count - 1]->color;
-  }
-  return side != 0;
+  });
+  if (filled != 0) send();
+  return endsInQuote;
 }
