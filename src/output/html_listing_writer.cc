@@ -9,51 +9,88 @@ constexpr std::string_view kImagePrefix = "<IMG SRC=";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::uint8_t kQuoteCode = 34;
 
+// Text written into room made for it beforehand, so that it never moves while it grows.
+struct TextInRoom {
+  void append(std::string_view text) {
+    if (text.size() <= OutputBuffer::kShortPiece) {
+      OutputBuffer::copyShort(at, text.data(), text.size());
+    } else {
+      std::memcpy(at, text.data(), text.size());
+    }
+    at += text.size();
+  }
+  char* at;
+};
+
+// An escape is this much longer than its character.
+constexpr std::size_t kEscapeGrowth = 4;
+
+template <typename Out>
+void appendPageEntry(Out& out, std::string_view entry, std::string_view imagePath) {
+  if (entry == "&") {
+    out.append("&amp;");
+  } else if (entry == "<") {
+    out.append("&lt;");
+  } else if (entry == ">") {
+    out.append("&gt;");
+  } else if (!imagePath.empty() && entry.compare(0, kImagePrefix.size(), kImagePrefix) == 0) {
+    out.append(kImagePrefix);
+    out.append(imagePath);
+    out.append(entry.substr(kImagePrefix.size()));
+  } else {
+    out.append(entry);
+  }
+}
+
 }  // namespace
 
 std::string pageEntry(std::string_view entry, std::string_view imagePath) {
-  if (entry == "&") return "&amp;";
-  if (entry == "<") return "&lt;";
-  if (entry == ">") return "&gt;";
-  if (!imagePath.empty() && entry.compare(0, kImagePrefix.size(), kImagePrefix) == 0) {
-    std::string withPath(kImagePrefix);
-    withPath += imagePath;
-    withPath.append(entry, kImagePrefix.size(), std::string::npos);
-    return withPath;
-  }
-  return std::string(entry);
+  std::string text;
+  appendPageEntry(text, entry, imagePath);
+  return text;
 }
 
 HtmlListingWriter::HtmlListingWriter(const RunOptions& options, ByteSink* file, const CharTables& tables)
     : tables_(tables) {
   if (options.writeHtml == 0 || file == nullptr) return;
   out_.emplace(*file);
-  page_ = std::make_unique<PageTables>();
+  page_.reset(new PageTables);
   PageTables& page = *page_;
-  // Offsets first: the text may move while it grows, the views are made once it is complete.
-  std::array<std::size_t, kCodeCount> outsideStart{};
-  std::array<std::size_t, kCodeCount> insideStart{};
+  // Room for every entry as the page holds it: no entry grows by more than an escape does or by
+  // more than the image path.
+  const std::size_t growth = std::max(kEscapeGrowth, options.imagePath.size());
+  std::size_t room = OutputBuffer::kPaddedWidth;
   for (int code = 0; code < kCodeCount; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
-    outsideStart[code] = page.entryText.size();
-    page.entryText += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kFalse), options.imagePath);
-    insideStart[code] = page.entryText.size();
-    page.entryText += pageEntry(htmlEntry(tables, byte, options.htmlGraphics, kTrue), options.imagePath);
+    room += htmlEntry(tables, byte, options.htmlGraphics, kFalse).size() + growth;
+    room += htmlEntry(tables, byte, options.htmlGraphics, kTrue).size() + growth;
   }
-  const std::size_t used = page.entryText.size();
-  page.entryText.append(OutputBuffer::kPaddedWidth, '\0');
+  page.entryText.reset(new char[room]);
+  TextInRoom text{page.entryText.get()};
   for (int code = 0; code < kCodeCount; ++code) {
-    const std::size_t outsideEnd = insideStart[code];
-    const std::size_t insideEnd = code + 1 < kCodeCount ? outsideStart[code + 1] : used;
-    page.outside[code] = std::string_view(page.entryText).substr(outsideStart[code], outsideEnd - outsideStart[code]);
-    page.inside[code] = std::string_view(page.entryText).substr(insideStart[code], insideEnd - insideStart[code]);
+    const auto byte = static_cast<std::uint8_t>(code);
+    const char* start = text.at;
+    appendPageEntry(text, htmlEntry(tables, byte, options.htmlGraphics, kFalse), options.imagePath);
+    page.outside[code] = Step{start, static_cast<std::uint32_t>(text.at - start)};
+    start = text.at;
+    appendPageEntry(text, htmlEntry(tables, byte, options.htmlGraphics, kTrue), options.imagePath);
+    page.inside[code] = Step{start, static_cast<std::uint32_t>(text.at - start)};
   }
+  std::memset(text.at, 0, OutputBuffer::kPaddedWidth);
   makeSteps();
 }
 
 void HtmlListingWriter::makeSteps() {
   PageTables& page = *page_;
-  std::array<std::size_t, kFontStates * kCodeCount> stepStart{};
+  // A step is a font tag at most, then a quote with its tag or an entry.
+  std::size_t longestEntry = 0;
+  for (int code = 0; code < kCodeCount; ++code) {
+    longestEntry = std::max<std::size_t>({longestEntry, page.outside[code].size, page.inside[code].size});
+  }
+  const std::size_t longestTag = std::max(kKeywordFont.size(), kCloseFont.size());
+  const std::size_t longestPossible = longestTag + std::max({longestEntry, kOpenQuote.size(), kCloseQuote.size()});
+  page.stepText.reset(new char[page.steps.size() * longestPossible + kStepWidth]);
+  TextInRoom text{page.stepText.get()};
   for (std::uint8_t state = kPlain; state < kFontStates; ++state) {
     for (int code = 0; code < kCodeCount; ++code) {
       const auto byte = static_cast<std::uint8_t>(code);
@@ -61,7 +98,7 @@ void HtmlListingWriter::makeSteps() {
       line.inQuote = state == kQuote ? kTrue : kFalse;
       line.keywordFontOpen = state == kKeyword ? kTrue : kFalse;
       // The byte as the byte operations write it: the font rule, then the quote or the entry.
-      std::string text;
+      char* const start = text.at;
       fontRule(text, byte, line);
       if (byte == kQuoteCode) {
         quoteRule(text, line);
@@ -70,20 +107,16 @@ void HtmlListingWriter::makeSteps() {
         text.append(entryOf(byte, line));
       }
       Step& step = page.steps[state * kCodeCount + code];
-      // The offset for now; it becomes a pointer once the text has stopped growing.
-      step.text = nullptr;
-      stepStart[state * kCodeCount + code] = page.stepText.size();
-      step.size = static_cast<std::uint32_t>(text.size());
+      step.text = start;
+      step.size = static_cast<std::uint32_t>(text.at - start);
       const FontState next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
       // A quote outside quotes opens them, which the count of quotes tells; the state that the
       // closing one leaves is kept for it.
       if ((state == kPlain && byte != kQuoteCode) || (state == kQuote && byte == kQuoteCode)) page.stateAfter[code] = next;
-      if (text.size() > page.longestStep) page.longestStep = text.size();
-      page.stepText += text;
+      page.longestStep = std::max<std::size_t>(page.longestStep, step.size);
     }
   }
-  page.stepText.append(kStepWidth, '\0');
-  for (std::size_t i = 0; i < page.steps.size(); ++i) page.steps[i].text = page.stepText.data() + stepStart[i];
+  std::memset(text.at, 0, kStepWidth);
   // Room is reserved for a chunk of bytes at a time, each writing at most the longest step.
   page.chunkBytes = std::max<std::size_t>(1, OutputBuffer::kDefaultCapacity / 2 / (page.longestStep + kStepWidth));
 }

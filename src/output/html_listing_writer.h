@@ -72,14 +72,17 @@ class HtmlListingWriter {
   }
   template <typename Out>
   static void quoteRule(Out& out, const LineState& lineState) {
-    out.append(lineState.inQuote != 0 ? std::string_view("\"</FONT>") : std::string_view("<FONT COLOR=green>\""));
+    out.append(lineState.inQuote != 0 ? kCloseQuote : kOpenQuote);
   }
   std::string_view entryOf(std::uint8_t code, const LineState& lineState) const {
-    return lineState.inQuote != 0 ? page_->inside[code] : page_->outside[code];
+    const Step& entry = lineState.inQuote != 0 ? page_->inside[code] : page_->outside[code];
+    return std::string_view(entry.text, entry.size);
   }
 
   static constexpr std::string_view kKeywordFont = "<FONT COLOR=red>";
   static constexpr std::string_view kCloseFont = "</FONT>";
+  static constexpr std::string_view kOpenQuote = "<FONT COLOR=green>\"";
+  static constexpr std::string_view kCloseQuote = "\"</FONT>";
 
   const CharTables& tables_;
   // Engaged only when the file is wanted.
@@ -88,26 +91,28 @@ class HtmlListingWriter {
   // once per run. Copied at a fixed width where they fit it.
   enum FontState : std::uint8_t { kPlain, kKeyword, kQuote, kFontStates };
   static constexpr std::size_t kStepWidth = 64;
-  // Sixteen bytes, so that a step is found with a shift.
+  // A stretch of the writer's own text: an entry, or a step. Sixteen bytes, so that a step is
+  // found with a shift. Left unset when made, as the tables are filled whole straight away.
   struct Step {
-    const char* text = nullptr;
-    std::uint32_t size = 0;
+    const char* text;
+    std::uint32_t size;
   };
 
-  // What the page is written from, made once per run and only when the page is wanted.
+  // What the page is written from, made once per run and only when the page is wanted. Its
+  // tables are not cleared first, which would cost as much as filling them.
   struct PageTables {
     // Each code's entry with the escapes and the image path already applied, kept one after the
     // other in `entryText`, which has room for a full-width copy past the last.
-    std::string entryText;
-    std::array<std::string_view, kCodeCount> outside;
-    std::array<std::string_view, kCodeCount> inside;
+    std::unique_ptr<char[]> entryText;
+    std::array<Step, kCodeCount> outside;
+    std::array<Step, kCodeCount> inside;
 
-    std::string stepText;
+    std::unique_ptr<char[]> stepText;
     std::array<Step, kFontStates * kCodeCount> steps;
     // The state that a byte outside quotes leaves: keyword or plain. Inside quotes the state
     // stays until the closing quote, so the state before a byte follows from the quotes counted
     // and the byte before it, which keeps each step's lookup off the chain of the steps before it.
-    std::array<std::uint8_t, kCodeCount> stateAfter{};
+    std::array<std::uint8_t, kCodeCount> stateAfter;
     std::size_t longestStep = kStepWidth;
     std::size_t chunkBytes = 1;
   };
