@@ -90,14 +90,28 @@ void TextConsole::writeStyled(std::string_view piece) {
 
 void TextConsole::writePieces(const ColoredPiece* const* pieces, std::size_t count) {
   if (count == 0) return;
+  constexpr std::size_t kPiecesPerReserve = 256;
+  wantedColor_ = pieces[count - 1]->color;
   if (!styled_) {
-    for (std::size_t i = 0; i < count; ++i) out_.append(std::string_view(pieces[i]->text, pieces[i]->size));
-    wantedColor_ = pieces[count - 1]->color;
+    // Plain output: the pieces one after another, the short ones copied straight into the buffer.
+    std::size_t i = 0;
+    while (i < count) {
+      const std::size_t stop = i + std::min(count - i, kPiecesPerReserve);
+      char* at = out_.reserve((stop - i) * OutputBuffer::kShortPiece);
+      for (; i < stop && pieces[i]->size <= OutputBuffer::kShortPiece; ++i) {
+        OutputBuffer::copyShort(at, pieces[i]->text, pieces[i]->size);
+        at += pieces[i]->size;
+      }
+      out_.commit(at);
+      if (i < stop) {
+        out_.append(std::string_view(pieces[i]->text, pieces[i]->size));
+        ++i;
+      }
+    }
     return;
   }
   // What writeStyled does, written straight into the buffer for pieces short enough to fit a row:
   // a colour change before visible text, a row break before a piece that does not fit.
-  constexpr std::size_t kPiecesPerReserve = 256;
   constexpr std::size_t kRoomPerPiece =
       kLongestColorSequence + codes::kLineEnd.size() + OutputBuffer::kShortPiece;
   const std::size_t shortPiece = std::min(OutputBuffer::kShortPiece, width_);
@@ -135,10 +149,10 @@ void TextConsole::writePieces(const ColoredPiece* const* pieces, std::size_t cou
       // A piece wider than the row, or than the short copy, takes the general way.
       wantedColor_ = pieces[i]->color;
       writeStyled(std::string_view(pieces[i]->text, pieces[i]->size));
+      wantedColor_ = pieces[count - 1]->color;
       ++i;
     }
   }
-  wantedColor_ = pieces[count - 1]->color;
 }
 
 void TextConsole::endLine() {
