@@ -3,11 +3,13 @@
 // making the writers is measured apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
@@ -200,16 +202,20 @@ void BM_ListingSetUp(benchmark::State& state) {
   }
 }
 
+// With repetitions, the highest value of each column beside the median: on a machine whose
+// speed swings, the best rate is the one the code reaches when nothing else takes the core.
+double maxOf(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+
 }  // namespace
 
-BENCHMARK(BM_WalkConsoleOnly);
-BENCHMARK(BM_WalkTextOnly);
-BENCHMARK(BM_WalkHtmlOnly);
-BENCHMARK(BM_WalkHtmlGraphicsOnly);
-BENCHMARK(BM_WalkAllThree);
-BENCHMARK(BM_WalkAllThreeGraphics);
-BENCHMARK(BM_WalkAllThreeTerminal);
-BENCHMARK(BM_WalkAllThreeGraphicsTerminal);
+BENCHMARK(BM_WalkConsoleOnly)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkTextOnly)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkHtmlOnly)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkHtmlGraphicsOnly)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkAllThree)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkAllThreeGraphics)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkAllThreeTerminal)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkAllThreeGraphicsTerminal)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_ListingSetUp);
 
 BENCHMARK_MAIN();

@@ -134,6 +134,8 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
   while (from != end) {
     const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), page.chunkBytes);
     char* at = out_->reserve(chunk * page.longestStep + kStepWidth);
+    // Unrolled: the loop's own count and jump are a good part of the little work per byte.
+#pragma GCC unroll 4
     for (const char* const stop = from + chunk; from != stop; ++from) {
       const auto code = static_cast<std::uint8_t>(*from);
       const Step& step = steps[state * kCodeCount + code];

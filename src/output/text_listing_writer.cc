@@ -41,6 +41,8 @@ void TextListingWriter::writeBody(std::string_view body) {
   while (from != end) {
     const std::size_t chunk = std::min(static_cast<std::size_t>(end - from), kChunkBytes);
     char* at = out_->reserve(chunk * kEntryWidth + kEntryWidth);
+    // Unrolled: the loop's own count and jump are a good part of the little work per byte.
+#pragma GCC unroll 4
     for (const char* const stop = from + chunk; from != stop; ++from) {
       const auto code = static_cast<std::uint8_t>(*from);
       const std::string_view entry = entries[side + code];
