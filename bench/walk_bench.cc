@@ -45,11 +45,21 @@ class CountingConsole : public Console {
     color_ = color;
   }
   void write(std::string_view piece) override { shown += piece.size(); }
-  void writePieces(const ColoredPiece* const* pieces, std::size_t count) override {
-    for (std::size_t i = 0; i < count; ++i) {
-      setColor(pieces[i]->color);
-      shown += pieces[i]->size;
+  void writeCodes(std::string_view codes, const ColoredPiece* pieces) override {
+    // Counted in locals: the codes are characters, which could be the counts themselves for all
+    // the compiler knows, and would have them stored after every one.
+    std::size_t bytes = shown;
+    std::size_t changes = colorSets;
+    int color = color_;
+    for (const char code : codes) {
+      const ColoredPiece& piece = pieces[static_cast<std::uint8_t>(code)];
+      changes += piece.color != color ? 1 : 0;
+      color = piece.color;
+      bytes += piece.size;
     }
+    shown = bytes;
+    colorSets = changes;
+    color_ = color;
   }
   void endLine() override { ++shown; }
   Key pollKey() override { return Key(); }

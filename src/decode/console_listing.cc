@@ -1,7 +1,5 @@
 #include "decode/console_listing.h"
 
-#include <algorithm>
-
 #include "decode/quote_runs.h"
 
 namespace {
@@ -28,27 +26,14 @@ ConsoleListing::ConsoleListing(Console& console, const CharTables& tables) : con
 }
 
 bool ConsoleListing::showBody(std::string_view body) {
-  // The console takes a body's pieces in a few calls of up to this many, and applies their
-  // colours itself; colour 15 after a quoted run need not reach it.
-  constexpr std::size_t kBatch = 256;
-  const Piece* batch[kBatch];
-  std::size_t filled = 0;
-  const auto send = [this, &batch, &filled] {
-    console_.writePieces(batch, filled);
-    appliedColor_ = batch[filled - 1]->color;
-    filled = 0;
-  };
-  const Piece* const pieces = pieces_.data();
-  const bool endsInQuote = forEachQuoteRun(body, false, [&](const char* first, const char* last, bool inQuote) {
-    const Piece* const half = pieces + (inQuote ? kInside : 0);
-    while (first != last) {
-      const std::size_t count = std::min(static_cast<std::size_t>(last - first), kBatch - filled);
-      for (std::size_t i = 0; i < count; ++i) batch[filled + i] = &half[static_cast<std::uint8_t>(first[i])];
-      filled += count;
-      first += count;
-      if (filled == kBatch) send();
-    }
+  // The console takes each quote run in one call with the half of the table that renders it, and
+  // applies the colours itself; colour 15 after a quoted run need not reach it.
+  const Piece* lastPiece = nullptr;
+  const bool endsInQuote = forEachQuoteRun(body, false, [this, &lastPiece](const char* first, const char* last, bool inQuote) {
+    const Piece* const half = pieces_.data() + (inQuote ? kInside : 0);
+    console_.writeCodes(std::string_view(first, static_cast<std::size_t>(last - first)), half);
+    lastPiece = &half[static_cast<std::uint8_t>(last[-1])];
   });
-  if (filled != 0) send();
+  if (lastPiece != nullptr) appliedColor_ = lastPiece->color;
   return endsInQuote;
 }

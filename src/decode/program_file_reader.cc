@@ -12,12 +12,6 @@ std::uint8_t ProgramFileReader::readPastFile() {
   return 0;
 }
 
-std::uint16_t ProgramFileReader::readWord() {
-  const unsigned low = readByte();
-  const unsigned high = readByte();
-  return static_cast<std::uint16_t>(low + 256 * high);
-}
-
 ProgramFileReader::LineBody ProgramFileReader::readLineBody() {
   if (bytePosition < 0) return LineBody{{}, false};
   const auto start = static_cast<std::size_t>(bytePosition);

@@ -26,7 +26,11 @@ class ProgramFileReader {
     return readPastFile();
   }
   /// Two bytes, the first the low one.
-  std::uint16_t readWord();
+  std::uint16_t readWord() {
+    const unsigned low = readByte();
+    const unsigned high = readByte();
+    return static_cast<std::uint16_t>(low + 256 * high);
+  }
 
   /// A line body: the bytes from `bytePosition` up to its end byte 0, which is taken too (past the
   /// end of the file that is the first of the zeros there). `ended` is false when the size limit

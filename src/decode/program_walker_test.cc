@@ -237,8 +237,8 @@ TEST(ProgramWalker, SameByteRendersByQuoteState) {
 }
 
 TEST(ProgramWalker, LongBodyKeepsItsQuoteStateFromPieceToPiece) {
-  // Longer than a line can be typed, as in a damaged file: the console takes such a body in more
-  // than one call, and a quote opened in one stays open in the next.
+  // Longer than a line can be typed, as in a damaged file: each quote run reaches the console in a
+  // call of its own, and what a quote opens stays open in the calls that follow until it closes.
   const std::string body = std::string(300, 'A') + "\"" + std::string(300, 'B') + "\"" + std::string(300, 'C');
   const Listing listing = walk(hexBytes("01 10 01 01 0a 00") + body + std::string(3, '\0'));
   std::vector<ConsoleEvent> expected = {shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd(),

@@ -1,8 +1,10 @@
 #include "platform/console.h"
 
-void Console::writePieces(const ColoredPiece* const* pieces, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const ColoredPiece& piece = *pieces[i];
+#include <cstdint>
+
+void Console::writeCodes(std::string_view codes, const ColoredPiece* pieces) {
+  for (const char code : codes) {
+    const ColoredPiece& piece = pieces[static_cast<std::uint8_t>(code)];
     setColor(piece.color);
     write(std::string_view(piece.text, piece.size));
   }

@@ -45,10 +45,10 @@ class Console {
   /// Writes a piece of text without a line end; a piece that does not fit the row starts the next one.
   virtual void write(std::string_view piece) = 0;
   virtual void endLine() = 0;
-  /// Shows `count` pieces one after another, each as setColor with its colour and then write
-  /// would; the last piece's colour stays set. One call stands for many, so that a line of the
-  /// listing costs one call rather than one per character.
-  virtual void writePieces(const ColoredPiece* const* pieces, std::size_t count);
+  /// Shows each byte of `codes` as its piece in `pieces`, a table of 256, one after another, each
+  /// as setColor with the piece's colour and then write would; the last piece's colour stays set.
+  /// One call stands for many, so that a run of listing text costs one call, not one a character.
+  virtual void writeCodes(std::string_view codes, const ColoredPiece* pieces);
 
   /// The next waiting key without waiting for one; empty when none is waiting.
   virtual Key pollKey() = 0;

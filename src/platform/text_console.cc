@@ -88,23 +88,26 @@ void TextConsole::writeStyled(std::string_view piece) {
   column_ += piece.size();
 }
 
-void TextConsole::writePieces(const ColoredPiece* const* pieces, std::size_t count) {
-  if (count == 0) return;
-  constexpr std::size_t kPiecesPerReserve = 256;
-  wantedColor_ = pieces[count - 1]->color;
+void TextConsole::writeCodes(std::string_view bytes, const ColoredPiece* pieces) {
+  if (bytes.empty()) return;
+  constexpr std::size_t kCodesPerReserve = 256;
+  const auto pieceOf = [pieces](char code) -> const ColoredPiece& { return pieces[static_cast<std::uint8_t>(code)]; };
+  wantedColor_ = pieceOf(bytes.back()).color;
+  const std::size_t count = bytes.size();
   if (!styled_) {
     // Plain output: the pieces one after another, the short ones copied straight into the buffer.
     std::size_t i = 0;
     while (i < count) {
-      const std::size_t stop = i + std::min(count - i, kPiecesPerReserve);
+      const std::size_t stop = i + std::min(count - i, kCodesPerReserve);
       char* at = out_.reserve((stop - i) * OutputBuffer::kShortPiece);
-      for (; i < stop && pieces[i]->size <= OutputBuffer::kShortPiece; ++i) {
-        OutputBuffer::copyShort(at, pieces[i]->text, pieces[i]->size);
-        at += pieces[i]->size;
+      for (; i < stop && pieceOf(bytes[i]).size <= OutputBuffer::kShortPiece; ++i) {
+        const ColoredPiece& piece = pieceOf(bytes[i]);
+        OutputBuffer::copyShort(at, piece.text, piece.size);
+        at += piece.size;
       }
       out_.commit(at);
       if (i < stop) {
-        out_.append(std::string_view(pieces[i]->text, pieces[i]->size));
+        out_.append(std::string_view(pieceOf(bytes[i]).text, pieceOf(bytes[i]).size));
         ++i;
       }
     }
@@ -118,12 +121,12 @@ void TextConsole::writePieces(const ColoredPiece* const* pieces, std::size_t cou
   const std::size_t width = width_;
   std::size_t i = 0;
   while (i < count) {
-    const std::size_t stop = i + std::min(count - i, kPiecesPerReserve);
+    const std::size_t stop = i + std::min(count - i, kCodesPerReserve);
     char* at = out_.reserve((stop - i) * kRoomPerPiece);
     std::size_t column = column_;
     int current = currentColor_;
     for (; i < stop; ++i) {
-      const ColoredPiece& piece = *pieces[i];
+      const ColoredPiece& piece = pieceOf(bytes[i]);
       const std::size_t size = piece.size;
       if (size > shortPiece) break;
       if (size == 0) continue;
@@ -147,9 +150,10 @@ void TextConsole::writePieces(const ColoredPiece* const* pieces, std::size_t cou
     currentColor_ = current;
     if (i < stop) {
       // A piece wider than the row, or than the short copy, takes the general way.
-      wantedColor_ = pieces[i]->color;
-      writeStyled(std::string_view(pieces[i]->text, pieces[i]->size));
-      wantedColor_ = pieces[count - 1]->color;
+      const ColoredPiece& piece = pieceOf(bytes[i]);
+      wantedColor_ = piece.color;
+      writeStyled(std::string_view(piece.text, piece.size));
+      wantedColor_ = pieceOf(bytes.back()).color;
       ++i;
     }
   }

@@ -35,7 +35,7 @@ class TextConsole : public Console {
     }
   }
   void endLine() override;
-  void writePieces(const ColoredPiece* const* pieces, std::size_t count) override;
+  void writeCodes(std::string_view codes, const ColoredPiece* pieces) override;
 
   Key pollKey() override { return keys_->next(0); }
   Key waitKey() override;

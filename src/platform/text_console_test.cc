@@ -261,7 +261,7 @@ TEST(TextConsole, EveryColourOfThePaletteHasItsSgrNumber) {
   EXPECT_EQ(rig.shown(), wanted);
 }
 
-TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
+TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
   // Wider than some rows, and wider than the copy of short pieces.
   const std::string longPiece(40, 'L');
   const std::vector<ColoredPiece> line = {
@@ -269,11 +269,16 @@ TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
       {"HI", 2, kPcGreen},        {"", 0, kPcRed},        {"   ", 3, kPcBlue},        {"{RVS ON}", 8, kPcGreen},
       {longPiece.data(), 40, kPcRed}, {"\"", 1, kPcGreen}, {"x", 1, kPcBrightWhite},
   };
-  // Many lines' worth in one call, more than the console takes into its buffer at a time.
-  std::vector<ColoredPiece> pieces;
-  for (int copy = 0; copy < 60; ++copy) pieces.insert(pieces.end(), line.begin(), line.end());
-  std::vector<const ColoredPiece*> batch;
-  for (const ColoredPiece& piece : pieces) batch.push_back(&piece);
+  // The pieces as the codes 'a', 'b', ... of a table, and many lines' worth of codes in one call,
+  // more than the console takes into its buffer at a time.
+  std::vector<ColoredPiece> table(256);
+  std::string lineCodes;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    table['a' + i] = line[i];
+    lineCodes += static_cast<char>('a' + i);
+  }
+  std::string codes;
+  for (int copy = 0; copy < 60; ++copy) codes += lineCodes;
   struct Case {
     bool terminal;
     int columns;
@@ -286,11 +291,12 @@ TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
       rig->console.setColor(kPcRed);
       rig->console.write("AB");
     }
-    for (const ColoredPiece& piece : pieces) {
+    for (const char code : codes) {
+      const ColoredPiece& piece = table[static_cast<unsigned char>(code)];
       oneByOne.console.setColor(piece.color);
       oneByOne.console.write(std::string_view(piece.text, piece.size));
     }
-    inOneCall.console.writePieces(batch.data(), batch.size());
+    inOneCall.console.writeCodes(codes, table.data());
     for (ConsoleRig* rig : {&oneByOne, &inOneCall}) {
       // The last piece's colour is still set.
       rig->console.write("y");
@@ -299,7 +305,7 @@ TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
     EXPECT_EQ(inOneCall.shown(), oneByOne.shown()) << c.terminal << " " << c.columns;
   }
   ConsoleRig rig;
-  rig.console.writePieces(batch.data(), 4);
+  rig.console.writeCodes("abcd", table.data());
   EXPECT_EQ(rig.shown(), "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"");
 }
 
