@@ -112,7 +112,9 @@ void HtmlListingWriter::makeSteps() {
       const FontState next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
       // A quote outside quotes opens them, which the count of quotes tells; the state that the
       // closing one leaves is kept for it.
-      if ((state == kPlain && byte != kQuoteCode) || (state == kQuote && byte == kQuoteCode)) page.stateAfter[code] = next;
+      if ((state == kPlain && byte != kQuoteCode) || (state == kQuote && byte == kQuoteCode)) {
+        page.stepsAfter[code] = page.steps.data() + next * kCodeCount;
+      }
       page.longestStep = std::max<std::size_t>(page.longestStep, step.size);
     }
   }
@@ -125,10 +127,14 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
   if (!out_) return;
   // Held in locals: a store into the buffer could change anything reached through a pointer.
   const PageTables& page = *page_;
-  const Step* const steps = page.steps.data();
-  const std::uint8_t* const stateAfter = page.stateAfter.data();
-  unsigned inQuote = lineState.inQuote != 0 ? 1 : 0;
-  unsigned state = inQuote != 0 ? kQuote : lineState.keywordFontOpen != 0 ? kKeyword : kPlain;
+  const Step* const* const stepsAfter = page.stepsAfter.data();
+  const Step* const quoted = page.steps.data() + kQuote * kCodeCount;
+  const Step* const keyword = page.steps.data() + kKeyword * kCodeCount;
+  // The steps of the state before the next byte.
+  const Step* steps = lineState.inQuote != 0        ? quoted
+                      : lineState.keywordFontOpen != 0 ? keyword
+                                                       : page.steps.data() + kPlain * kCodeCount;
+  bool inQuote = lineState.inQuote != 0;
   const char* from = body.data();
   const char* const end = from + body.size();
   while (from != end) {
@@ -138,7 +144,7 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
 #pragma GCC unroll 4
     for (const char* const stop = from + chunk; from != stop; ++from) {
       const auto code = static_cast<std::uint8_t>(*from);
-      const Step& step = steps[state * kCodeCount + code];
+      const Step& step = steps[code];
       // Most steps fit the narrower copy: an entry, with a tag at most.
       if (step.size <= kStepWidth / 2) {
         std::memcpy(at, step.text, kStepWidth / 2);
@@ -148,12 +154,12 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
         std::memcpy(at, step.text, step.size);
       }
       at += step.size;
-      inQuote ^= code == kQuoteCode ? 1 : 0;
-      state = inQuote != 0 ? static_cast<unsigned>(kQuote) : stateAfter[code];
+      inQuote = inQuote != (code == kQuoteCode);
+      steps = inQuote ? quoted : stepsAfter[code];
     }
     out_->commit(at);
   }
-  lineState.keywordFontOpen = state == kKeyword ? kTrue : kFalse;
+  lineState.keywordFontOpen = steps == keyword ? kTrue : kFalse;
 }
 
 void HtmlListingWriter::writeHead(std::string_view baseName) {

@@ -109,10 +109,11 @@ class HtmlListingWriter {
 
     std::unique_ptr<char[]> stepText;
     std::array<Step, kFontStates * kCodeCount> steps;
-    // The state that a byte outside quotes leaves: keyword or plain. Inside quotes the state
-    // stays until the closing quote, so the state before a byte follows from the quotes counted
-    // and the byte before it, which keeps each step's lookup off the chain of the steps before it.
-    std::array<std::uint8_t, kCodeCount> stateAfter;
+    // The steps of the state that a byte outside quotes leaves: keyword or plain. Inside quotes
+    // the state stays until the closing quote, so the state before a byte follows from the quotes
+    // counted and the byte before it, which keeps each step's lookup off the chain of the steps
+    // before it.
+    std::array<const Step*, kCodeCount> stepsAfter;
     std::size_t longestStep = kStepWidth;
     std::size_t chunkBytes = 1;
   };
