@@ -97,8 +97,6 @@ constexpr std::array<char, 128> kCharacters = [] {
   return characters;
 }();
 
-constexpr std::string_view kBlankEntry = " ";
-
 constexpr std::string_view textOutsideOf(unsigned code) {
   if (code < 0x20) return kControlGrid[code];
   if (code == kQuote) return std::string_view();
