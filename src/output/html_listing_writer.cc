@@ -110,10 +110,10 @@ void HtmlListingWriter::makeSteps() {
       step.text = start;
       step.size = static_cast<std::uint32_t>(text.at - start);
       const FontState next = line.inQuote != 0 ? kQuote : line.keywordFontOpen != 0 ? kKeyword : kPlain;
-      // A quote outside quotes opens them, which the count of quotes tells; the state that the
-      // closing one leaves is kept for it.
-      if ((state == kPlain && byte != kQuoteCode) || (state == kQuote && byte == kQuoteCode)) {
-        page.stepsAfter[code] = page.steps.data() + next * kCodeCount;
+      // Outside quotes the keyword state makes no difference to the state that a byte leaves, so
+      // the plain state's is kept for both.
+      if (state != kKeyword) {
+        page.stepsAfter[(state == kQuote ? kCodeCount : 0) + code] = page.steps.data() + next * kCodeCount;
       }
       page.longestStep = std::max<std::size_t>(page.longestStep, step.size);
     }
@@ -128,13 +128,12 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
   // Held in locals: a store into the buffer could change anything reached through a pointer.
   const PageTables& page = *page_;
   const Step* const* const stepsAfter = page.stepsAfter.data();
-  const Step* const quoted = page.steps.data() + kQuote * kCodeCount;
   const Step* const keyword = page.steps.data() + kKeyword * kCodeCount;
-  // The steps of the state before the next byte.
-  const Step* steps = lineState.inQuote != 0        ? quoted
+  // The steps of the state before the next byte, and the half of stepsAfter for it.
+  const Step* steps = lineState.inQuote != 0        ? page.steps.data() + kQuote * kCodeCount
                       : lineState.keywordFontOpen != 0 ? keyword
                                                        : page.steps.data() + kPlain * kCodeCount;
-  bool inQuote = lineState.inQuote != 0;
+  std::size_t side = lineState.inQuote != 0 ? kCodeCount : 0;
   const char* from = body.data();
   const char* const end = from + body.size();
   while (from != end) {
@@ -154,8 +153,8 @@ void HtmlListingWriter::writeBody(std::string_view body, LineState& lineState) {
         std::memcpy(at, step.text, step.size);
       }
       at += step.size;
-      inQuote = inQuote != (code == kQuoteCode);
-      steps = inQuote ? quoted : stepsAfter[code];
+      steps = stepsAfter[side + code];
+      side ^= code == kQuoteCode ? kCodeCount : 0;
     }
     out_->commit(at);
   }

@@ -109,11 +109,11 @@ class HtmlListingWriter {
 
     std::unique_ptr<char[]> stepText;
     std::array<Step, kFontStates * kCodeCount> steps;
-    // The steps of the state that a byte outside quotes leaves: keyword or plain. Inside quotes
-    // the state stays until the closing quote, so the state before a byte follows from the quotes
-    // counted and the byte before it, which keeps each step's lookup off the chain of the steps
-    // before it.
-    std::array<const Step*, kCodeCount> stepsAfter;
+    // The steps of the state that a byte leaves, by the byte and by whether it stands inside
+    // quotes (the second half): keyword or plain outside quotes, the quote state inside them up to
+    // the closing quote. Which half follows from the quotes counted, so each step's lookup stays
+    // off the chain of the steps before it, and there is no branch on the quote state.
+    std::array<const Step*, 2 * kCodeCount> stepsAfter;
     std::size_t longestStep = kStepWidth;
     std::size_t chunkBytes = 1;
   };
