@@ -236,7 +236,7 @@ TEST(ProgramWalker, SameByteRendersByQuoteState) {
   }
 }
 
-TEST(ProgramWalker, LongBodyKeepsItsQuoteStateFromPieceToPiece) {
+TEST(ProgramWalker, LongBodyKeepsItsQuoteStateFromRunToRun) {
   // Longer than a line can be typed, as in a damaged file: each quote run reaches the console in a
   // call of its own, and what a quote opens stays open in the calls that follow until it closes.
   const std::string body = std::string(300, 'A') + "\"" + std::string(300, 'B') + "\"" + std::string(300, 'C');
