@@ -151,7 +151,7 @@ void reportSizes(benchmark::State& state, const MemorySink& textSink, const Memo
 
 void walkWithCountingConsole(benchmark::State& state, bool text, bool html, bool graphics) {
   const RunOptions options = optionsFor(text, html, graphics);
-  largestProgram();
+  largestProgram();  // made before the timing starts
   CountingConsole console;
   MemorySink textSink;
   MemorySink htmlSink;
@@ -177,7 +177,7 @@ void BM_WalkAllThreeGraphics(benchmark::State& state) { walkWithCountingConsole(
 // The same walk with the terminal console itself making the escape sequences and row breaks.
 void walkWithTerminalConsole(benchmark::State& state, bool graphics) {
   const RunOptions options = optionsFor(true, true, graphics);
-  largestProgram();
+  largestProgram();  // made before the timing starts
   MemorySink screen;
   EndedKeyboard keyboard;
   MemoryTerminal terminal;
