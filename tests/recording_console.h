@@ -32,10 +32,16 @@ inline ConsoleEvent shownLineEnd(int color = kPcBrightWhite) { return ConsoleEve
 class RecordingConsole : public Console {
  public:
   void setUp() override { setUpCalls++; }
-  void restore() override { restoreCalls++; }
+  void restore() noexcept override { restoreCalls++; }
 
   void setColor(int pcColor) override { color = pcColor; }
   void write(std::string_view text) override { events.push_back(shown(color, std::string(text))); }
+  void writePieces(const ColoredPiece* pieces, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) {
+      color = pieces[i].color;
+      write(std::string_view(pieces[i].text, pieces[i].size));
+    }
+  }
   void endLine() override { events.push_back(shownLineEnd(color)); }
 
   /// The next scripted key, or no key once the script is used up.

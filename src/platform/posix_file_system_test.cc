@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/output_file.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fake_terminal_mode.h"
 #include "platform/key_decoder.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "scripted_keyboard.h"
 #include "string_sink.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 /// Exit statuses: a run that ended through the fatal error report or "*Break*" fails.
 constexpr int kExitSuccess = 0;
