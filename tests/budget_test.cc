@@ -359,8 +359,7 @@ struct Shown {
 // The listing's visible characters as the walk colours them: line numbers blue, keyword tokens red
 // outside quotes, quotes and all inside them green, everything else bright white.
 std::vector<Shown> expectedListing(const std::string& program) {
-  CharTables tables;
-  loadCharTables(tables);
+  const CharTables& tables = charTables();
   std::vector<Shown> shown;
   auto show = [&shown](std::string_view text, int color) {
     for (char c : text) shown.push_back({c, color});
@@ -386,9 +385,9 @@ std::vector<Shown> expectedListing(const std::string& program) {
         show("\"", 2);
         inQuote = !inQuote;
       } else if (inQuote) {
-        show(tables.textInside[code], 2);
+        show(tables.textEntry(code, true), 2);
       } else {
-        show(tables.textOutside[code], isKeyword(tables, code) ? 4 : 15);
+        show(tables.textEntry(code, false), tables.isKeyword(code) ? 4 : 15);
       }
     }
     ++at;

@@ -36,12 +36,15 @@ class RecordingConsole : public Console {
 
   void setColor(int pcColor) override { color = pcColor; }
   void write(std::string_view text) override { events.push_back(shown(color, std::string(text))); }
-  void writePieces(const ColoredPiece* pieces, std::size_t count) override {
+  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
+    std::size_t start = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      color = pieces[i].color;
-      write(std::string_view(pieces[i].text, pieces[i].size));
+      color = ends[i].color;
+      write(text.substr(start, ends[i].end - start));
+      start = ends[i].end;
     }
   }
+  bool showsPieces() const override { return true; }
   void endLine() override { events.push_back(shownLineEnd(color)); }
 
   /// The next scripted key, or no key once the script is used up.

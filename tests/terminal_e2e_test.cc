@@ -252,26 +252,18 @@ int countOf(std::string_view text, std::string_view part) {
   return count;
 }
 
-const CharTables& charTables() {
-  static const std::unique_ptr<CharTables> tables = [] {
-    auto loaded = std::make_unique<CharTables>();
-    loadCharTables(*loaded);
-    return loaded;
-  }();
-  return *tables;
-}
 
 // The pieces the console writes for one program line: the line number text, then one per body byte.
 std::vector<std::string> piecesOf(const ProgramLine& line) {
   std::vector<std::string> pieces{std::to_string(line.number) + " "};
-  Truth inQuote = kFalse;
+  bool inQuote = false;
   for (const char c : line.body) {
     const auto code = static_cast<std::uint8_t>(c);
     if (code == '"') {
       pieces.emplace_back("\"");
-      inQuote = toggled(inQuote);
+      inQuote = !inQuote;
     } else {
-      pieces.emplace_back(textEntry(charTables(), code, inQuote));
+      pieces.emplace_back(charTables().textEntry(code, inQuote));
     }
   }
   return pieces;

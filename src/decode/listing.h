@@ -12,13 +12,31 @@ struct LineRun {
   std::string_view bytes;
 };
 
+/// A line number (0 to 65535) in decimal and one blank: at most six bytes, at the start of eight, so
+/// that it can be copied whole.
+class LineNumberText {
+ public:
+  static constexpr std::size_t kRoom = 8;
+
+  explicit LineNumberText(unsigned lineNumber);
+
+  const char* data() const { return bytes_; }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return std::string_view(bytes_, size_); }
+
+ private:
+  char bytes_[kRoom] = {};
+  std::size_t size_ = 0;
+};
+
 /// One program line as the walk read it.
 struct ProgramLine {
-  /// The line number in decimal and one blank.
-  std::string_view numberText;
+  LineNumberText numberText;
   /// The body without its end byte, split into runs in order; no run is empty.
   const LineRun* runs = nullptr;
   std::size_t runCount = 0;
+  /// The bytes of the body, all runs together.
+  std::size_t byteCount = 0;
   /// False when the size limit cut the body: no line end follows, and the walk fails next.
   bool ended = true;
 

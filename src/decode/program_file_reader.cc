@@ -1,10 +1,11 @@
 #include "decode/program_file_reader.h"
 
 
+#include <cstring>
+
 #include "run_error.h"
 
-std::uint8_t ProgramFileReader::readByte() {
-  if (position_ < readable_) return static_cast<std::uint8_t>(bytes_[position_++]);
+std::uint8_t ProgramFileReader::readPastFile() {
   if (position_ >= kByteLimit) throw RunError("Bad record number", FaultSite::kReadProgram);
   ++position_;
   return 0;
@@ -17,16 +18,18 @@ ProgramFileReader::LineBody ProgramFileReader::readLineBody() {
     ++position_;
     return LineBody{{}, true};
   }
-  const std::string_view rest = bytes_.substr(position_, readable_ - position_);
-  const std::size_t end = rest.find('\0');
-  if (end != std::string_view::npos) {
-    position_ += end + 1;
-    return LineBody{rest.substr(0, end), true};
+  const char* const from = bytes_.data() + position_;
+  const std::size_t available = readable_ - position_;
+  const void* const endByte = std::memchr(from, 0, available);
+  if (endByte != nullptr) {
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(endByte) - from);
+    position_ += length + 1;
+    return LineBody{std::string_view(from, length), true};
   }
   // The body runs to the end of what can be read: in a file shorter than the limit, the zero
   // past its end is the end byte.
   position_ = readable_;
   const bool ended = readable_ < kByteLimit;
   if (ended) ++position_;
-  return LineBody{rest, ended};
+  return LineBody{std::string_view(from, available), ended};
 }

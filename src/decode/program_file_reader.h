@@ -15,7 +15,10 @@ class ProgramFileReader {
       : bytes_(bytes), readable_(bytes.size() < kByteLimit ? bytes.size() : kByteLimit) {}
 
   /// The next byte, or 0 past the end of the file; throws RunError("Bad record number") at the limit.
-  std::uint8_t readByte();
+  std::uint8_t readByte() {
+    if (position_ < readable_) return static_cast<std::uint8_t>(bytes_[position_++]);
+    return readPastFile();
+  }
   /// Two bytes, the first the low one.
   std::uint16_t readWord() {
     const unsigned low = readByte();
@@ -35,6 +38,9 @@ class ProgramFileReader {
   std::size_t position() const { return position_; }
 
  private:
+  // Zero past the end of the file, or the error at the limit.
+  std::uint8_t readPastFile();
+
   std::string_view bytes_;
   std::size_t readable_;
   std::size_t position_ = 0;

@@ -14,18 +14,17 @@ std::string loadAddressLineOf(unsigned loadAddress) {
   return line;
 }
 
-std::string lineNumberTextOf(unsigned lineNumber) {
-  // Five digits at most, then the blank; filled from the right.
-  char digits[6];
+LineNumberText::LineNumberText(unsigned lineNumber) {
+  // Five digits at most, filled from the right, then moved to the start.
+  char digits[5];
   char* first = digits + sizeof digits;
-  *--first = ' ';
   do {
     *--first = static_cast<char>('0' + lineNumber % 10);
     lineNumber /= 10;
   } while (lineNumber != 0 && first != digits);
-  return std::string(first, static_cast<std::size_t>(digits + sizeof digits - first));
+  for (const char* digit = first; digit != digits + sizeof digits; ++digit) bytes_[size_++] = *digit;
+  bytes_[size_++] = ' ';
 }
-
 void ProgramWalker::walkProgram() {
   for (Listing* listing : listings_) listing->writeHead();
   const std::string loadAddressLine = loadAddressLineOf(reader_.readWord());
@@ -40,7 +39,7 @@ void ProgramWalker::walkProgram() {
 
 bool ProgramWalker::walkLine() {
   if (reader_.readWord() == 0) return false;
-  const std::string numberText = lineNumberTextOf(reader_.readWord());
+  const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
 
   // Quotes alternate: each one opens or closes, and what lies between them is inside.
@@ -57,7 +56,7 @@ bool ProgramWalker::walkLine() {
     rest.remove_prefix(quote + 1);
   }
 
-  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.ended};
+  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended};
   for (Listing* listing : listings_) listing->writeLine(line);
   // At the size limit the line stays unfinished: the read of its end byte fails.
   if (!body.ended) reader_.readByte();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/listing.h"
@@ -9,8 +10,6 @@
 
 /// "LOAD address $" and the address as four upper-case hexadecimal digits.
 std::string loadAddressLineOf(unsigned loadAddress);
-/// The line number (0 to 65535) in decimal and one blank.
-std::string lineNumberTextOf(unsigned lineNumber);
 
 /// Asked after every line record: true ends the walk there (the user pressed Esc).
 class StopQuestion {

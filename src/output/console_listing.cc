@@ -1,18 +1,6 @@
 #include "output/console_listing.h"
 
-#include <cstdint>
-
-#include "tables/char_tables.h"
-
-namespace {
-
-constexpr char kQuote[] = "\"";
-
-ColoredPiece pieceOf(std::string_view text, int color) {
-  return ColoredPiece{text.data(), static_cast<std::uint32_t>(text.size()), color};
-}
-
-}  // namespace
+#include "output/line_text.h"
 
 void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
   screen_.write(loadAddressLine);
@@ -20,27 +8,24 @@ void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
 }
 
 void ConsoleListing::writeLine(const ProgramLine& line) {
-  const CharTables& tables = charTables();
-  pieces_.clear();
-  pieces_.push_back(pieceOf(line.numberText, kPcBlue));
-  for (const LineRun& run : line) {
-    switch (run.kind) {
-      case LineRun::kOutside:
-        for (const char byte : run.bytes) {
-          const auto code = static_cast<std::uint8_t>(byte);
-          pieces_.push_back(pieceOf(tables.textEntry(code, false), tables.isKeyword(code) ? kPcRed : kPcBrightWhite));
-        }
-        break;
-      case LineRun::kInside:
-        for (const char byte : run.bytes) pieces_.push_back(pieceOf(tables.textEntry(static_cast<std::uint8_t>(byte), true), kPcGreen));
-        break;
-      case LineRun::kOpeningQuote:
-      case LineRun::kClosingQuote:
-        pieces_.push_back(pieceOf(kQuote, kPcGreen));
-        break;
-    }
+  // Grown only: a smaller size would be filled again when a longer line comes.
+  const std::size_t room = lineTextRoom(line);
+  if (text_.size() < room) text_.resize(room);
+  char* const start = text_.data();
+  if (!screen_.showsPieces()) {
+    // A plain stream takes the text as it is; where the pieces end does not matter to it.
+    const char* const stop = writeLineText(line, start, [](const char*, int) {});
+    screen_.write(std::string_view(start, static_cast<std::size_t>(stop - start)));
+  } else {
+    // A piece for the number and at most one for each byte.
+    if (ends_.size() < room) ends_.resize(room);
+    PieceEnd* end = ends_.data();
+    const char* const stop = writeLineText(line, start, [start, &end](const char* at, int color) {
+      *end++ = PieceEnd{static_cast<std::uint32_t>(at - start), color};
+    });
+    screen_.writePieces(std::string_view(start, static_cast<std::size_t>(stop - start)), ends_.data(),
+                        static_cast<std::size_t>(end - ends_.data()));
   }
-  screen_.writePieces(pieces_.data(), pieces_.size());
   if (!line.ended) return;
   screen_.setColor(kPcBrightWhite);
   screen_.endLine();

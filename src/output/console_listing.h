@@ -18,6 +18,7 @@ class ConsoleListing : public Listing {
 
  private:
   Screen& screen_;
-  // Kept from line to line, so that its room is made once.
-  std::vector<ColoredPiece> pieces_;
+  // The text of a line and where its pieces end; kept from line to line, so that room is made once.
+  std::vector<char> text_;
+  std::vector<PieceEnd> ends_;
 };

@@ -1,5 +1,8 @@
 #include "output/html_listing_writer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "tables/char_tables.h"
 #include "version.h"
 
@@ -11,6 +14,9 @@ constexpr std::string_view kCloseFont = "</FONT>";
 constexpr std::string_view kOpenQuote = "<FONT COLOR=green>\"";
 constexpr std::string_view kCloseQuote = "\"</FONT>";
 constexpr std::string_view kNoAlt = "{SYM}";
+constexpr std::string_view kLineNumberFont = "<FONT COLOR=blue> ";
+// Entries are copied in chunks of this many bytes.
+constexpr std::size_t kChunk = 16;
 
 // A listing entry as page text: only the three characters that markup gives a meaning to are
 // escaped, as the entries hold no quote.
@@ -84,19 +90,26 @@ HtmlListingWriter::HtmlListingWriter(OutputBuffer& out, const PageSettings& sett
     : out_(out), baseName_(escapedText(settings.baseName)) {
   const CharTables& tables = charTables();
   const std::string path = encodedImagePath(settings.imagePath);
-  std::size_t index = 0;
+  std::array<std::string, 2 * 256> entries;
+  std::size_t longest = 0;
   for (const bool inQuote : {false, true}) {
     for (int code = 0; code < kCodeCount; ++code) {
-      entryStart_[index++] = static_cast<std::uint32_t>(entryText_.size());
+      std::string& entry = entries[(inQuote ? 256 : 0) + code];
       const CharTables::GraphicsEntry rendering = tables.htmlEntry(static_cast<std::uint8_t>(code), settings.graphics, inQuote);
       if (rendering.image < 0) {
-        appendEntryText(entryText_, rendering.text);
+        appendEntryText(entry, rendering.text);
       } else {
-        appendImageTag(entryText_, path, rendering.image, rendering.text);
+        appendImageTag(entry, path, rendering.image, rendering.text);
       }
+      longest = std::max(longest, entry.size());
     }
   }
-  entryStart_[index] = static_cast<std::uint32_t>(entryText_.size());
+  slotWidth_ = (longest + kChunk - 1) / kChunk * kChunk;
+  slots_.assign(entries.size() * slotWidth_, ' ');
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    slots_.replace(index * slotWidth_, entries[index].size(), entries[index]);
+    entrySize_[index] = static_cast<std::uint16_t>(entries[index].size());
+  }
 }
 
 void HtmlListingWriter::writeHead() {
@@ -115,9 +128,29 @@ void HtmlListingWriter::writeLoadAddress(std::string_view loadAddressLine) {
 
 void HtmlListingWriter::writeLine(const ProgramLine& line) {
   const CharTables& tables = charTables();
-  out_.append("<FONT COLOR=blue> ");
-  out_.append(line.numberText);
-  out_.append(kCloseFont);
+  const std::size_t bytes = line.byteCount;
+  // Each byte writes at most a slot and two font tags; a quote at most its own tags.
+  const std::size_t perByte = slotWidth_ + kKeywordFont.size() + kCloseFont.size() + kOpenQuote.size();
+  char* at = out_.reserve(kLineNumberFont.size() + LineNumberText::kRoom + kCloseFont.size() + bytes * perByte +
+                          kCloseFont.size() + kLineEnd.size());
+  const auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  // Held in locals, which a store through `at` cannot change as far as the compiler knows.
+  const std::size_t width = slotWidth_;
+  const char* const slots = slots_.data();
+  const std::uint16_t* const sizes = entrySize_.data();
+  const auto putEntry = [&at, width, slots, sizes](std::size_t index) {
+    // Whole chunks of the slot, each a fixed-size copy, rather than a call to copy a few bytes.
+    const char* const slot = slots + index * width;
+    for (std::size_t offset = 0; offset < width; offset += kChunk) std::memcpy(at + offset, slot + offset, kChunk);
+    at += sizes[index];
+  };
+  put(kLineNumberFont);
+  std::memcpy(at, line.numberText.data(), LineNumberText::kRoom);
+  at += line.numberText.size();
+  put(kCloseFont);
   // Keywords next to each other share one red element; any other byte outside quotes closes it.
   bool keywordOpen = false;
   for (const LineRun& run : line) {
@@ -127,28 +160,34 @@ void HtmlListingWriter::writeLine(const ProgramLine& line) {
           const auto code = static_cast<std::uint8_t>(byte);
           const bool keyword = tables.isKeyword(code);
           if (keyword != keywordOpen) {
-            out_.append(keyword ? kKeywordFont : kCloseFont);
+            if (keyword) {
+              put(kKeywordFont);
+            } else {
+              put(kCloseFont);
+            }
             keywordOpen = keyword;
           }
-          out_.append(entry(false, code));
+          putEntry(code);
         }
         break;
       case LineRun::kOpeningQuote:
-        if (keywordOpen) out_.append(kCloseFont);
+        if (keywordOpen) put(kCloseFont);
         keywordOpen = false;
-        out_.append(kOpenQuote);
+        put(kOpenQuote);
         break;
       case LineRun::kInside:
-        for (const char byte : run.bytes) out_.append(entry(true, static_cast<std::uint8_t>(byte)));
+        for (const char byte : run.bytes) putEntry(256 + static_cast<std::uint8_t>(byte));
         break;
       case LineRun::kClosingQuote:
-        out_.append(kCloseQuote);
+        put(kCloseQuote);
         break;
     }
   }
-  if (!line.ended) return;
-  if (keywordOpen || line.endsInQuote()) out_.append(kCloseFont);
-  out_.append(kLineEnd);
+  if (line.ended) {
+    if (keywordOpen || line.endsInQuote()) put(kCloseFont);
+    put(kLineEnd);
+  }
+  out_.commit(at);
 }
 
 void HtmlListingWriter::writeFoot() {

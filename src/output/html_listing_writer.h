@@ -32,17 +32,13 @@ class HtmlListingWriter : public Listing {
   void writeFoot() override;
 
  private:
-  std::string_view entry(bool inQuote, std::uint8_t code) const {
-    const std::size_t index = (inQuote ? 256 : 0) + code;
-    return std::string_view(entryText_.data() + entryStart_[index], entryStart_[index + 1] - entryStart_[index]);
-  }
-
   OutputBuffer& out_;
   std::string baseName_;
-  // Each code's entry as the page holds it, outside quotes (the first 256) and inside them, one
-  // after the other: escaped, or as an image tag with the image path.
-  std::string entryText_;
-  std::array<std::uint32_t, 2 * 256 + 1> entryStart_{};
+  // Each code's entry as the page holds it, escaped or as an image tag with the image path, at the
+  // start of a slot of slotWidth_ bytes: outside quotes the first 256 slots, inside them the rest.
+  std::size_t slotWidth_ = 0;
+  std::string slots_;
+  std::array<std::uint16_t, 2 * 256> entrySize_{};
 };
 
 /// `text` with "&", "<", ">" and '"' as character references; every other byte as it is.

@@ -1,19 +1,18 @@
 #include "output/text_listing_writer.h"
 
-#include <cstdint>
+#include "output/line_text.h"
 
-#include "tables/char_tables.h"
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
 
 void TextListingWriter::writeLine(const ProgramLine& line) {
-  const CharTables& tables = charTables();
-  out_.append(line.numberText);
-  for (const LineRun& run : line) {
-    if (run.kind == LineRun::kOpeningQuote || run.kind == LineRun::kClosingQuote) {
-      out_.append('"');
-      continue;
-    }
-    const bool inside = run.kind == LineRun::kInside;
-    for (const char byte : run.bytes) out_.append(tables.textEntry(static_cast<std::uint8_t>(byte), inside));
+  char* at = out_.reserve(lineTextRoom(line) + kLineEnd.size());
+  at = writeLineText(line, at, [](const char*, int) {});
+  if (line.ended) {
+    for (const char c : kLineEnd) *at++ = c;
   }
-  if (line.ended) out_.append("\r\n");
+  out_.commit(at);
 }

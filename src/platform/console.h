@@ -14,11 +14,10 @@ enum PcColor : int {
   kPcBrightWhite = 15,
 };
 
-/// A piece of text and the colour it is shown in; `text` holds `size` bytes.
-struct ColoredPiece {
-  const char* text = "";
-  std::uint32_t size = 0;
-  int color = kPcBrightWhite;
+/// Where a piece ends in a text of pieces laid end to end, and the colour it is shown in.
+struct PieceEnd {
+  std::uint32_t end;
+  int color;
 };
 
 /// Rows of coloured text, 80 columns at most.
@@ -29,9 +28,12 @@ class Screen {
   virtual void setColor(int pcColor) = 0;
   /// Writes a piece of text without a line end; a piece that does not fit the row starts the next one.
   virtual void write(std::string_view piece) = 0;
-  /// Each piece as setColor and write would show it, in one call; the last piece's colour stays set.
-  virtual void writePieces(const ColoredPiece* pieces, std::size_t count) = 0;
+  /// The pieces of `text`, piece i ending at ends[i].end, each as setColor and write would show it,
+  /// in one call; the last piece's colour stays set.
+  virtual void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) = 0;
   virtual void endLine() = 0;
+  /// False for a plain stream, a file or a pipe, which takes text as it comes: no rows, no colours.
+  virtual bool showsPieces() const = 0;
   /// Sends out whatever output is held back.
   virtual void flush() = 0;
 };

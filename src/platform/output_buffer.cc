@@ -20,3 +20,13 @@ void OutputBuffer::spill(std::string_view bytes) {
   std::memcpy(next_, bytes.data(), bytes.size());
   next_ += bytes.size();
 }
+
+void OutputBuffer::makeRoom(std::size_t size) {
+  flush();
+  const auto capacity = static_cast<std::size_t>(end_ - data_.get());
+  if (size > capacity) {
+    data_.reset(new char[size]);
+    next_ = data_.get();
+    end_ = next_ + size;
+  }
+}

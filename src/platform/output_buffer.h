@@ -20,6 +20,11 @@ class OutputBuffer {
       spill(bytes);
       return;
     }
+    // Most listing pieces are one character, which a call to memcpy would cost several times over.
+    if (bytes.size() == 1) {
+      *next_++ = bytes[0];
+      return;
+    }
     std::memcpy(next_, bytes.data(), bytes.size());
     next_ += bytes.size();
   }
@@ -29,6 +34,16 @@ class OutputBuffer {
     *next_++ = byte;
   }
 
+  /// For writing straight into the buffer: room for `size` bytes starts at the position returned,
+  /// written out first when need be; commit() then takes the bytes put there. A `size` above the
+  /// capacity gets a buffer of that size.
+  char* reserve(std::size_t size) {
+    if (size > static_cast<std::size_t>(end_ - next_)) makeRoom(size);
+    return next_;
+  }
+  /// `end` lies between the position that reserve() returned and the end of the room reserved.
+  void commit(char* end) { next_ = end; }
+
   /// Writes out what is held; the buffer is empty afterwards even when the write fails.
   void flush();
 
@@ -36,6 +51,7 @@ class OutputBuffer {
 
  private:
   void spill(std::string_view bytes);
+  void makeRoom(std::size_t size);
 
   ByteSink& sink_;
   std::unique_ptr<char[]> data_;

@@ -78,11 +78,19 @@ void TextConsole::writeStyled(std::string_view piece) {
   column_ += piece.size();
 }
 
-void TextConsole::writePieces(const ColoredPiece* pieces, std::size_t count) {
-  for (const ColoredPiece* const end = pieces + count; pieces != end; ++pieces) {
-    wantedColor_ = pieces->color;
-    write(std::string_view(pieces->text, pieces->size));
+void TextConsole::writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) {
+  if (count == 0) return;
+  if (!styled_) {
+    out_.append(text);
+  } else {
+    std::size_t start = 0;
+    for (const PieceEnd* piece = ends; piece != ends + count; ++piece) {
+      wantedColor_ = piece->color;
+      writeStyled(text.substr(start, piece->end - start));
+      start = piece->end;
+    }
   }
+  wantedColor_ = ends[count - 1].color;
 }
 
 void TextConsole::endLine() {

@@ -35,7 +35,8 @@ class TextConsole final : public Console {
     }
   }
   void endLine() override;
-  void writePieces(const ColoredPiece* pieces, std::size_t count) override;
+  bool showsPieces() const override { return styled_; }
+  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override;
 
   Key pollKey() override { return keys_->next(0); }
   Key waitKey() override;

@@ -261,24 +261,26 @@ TEST(TextConsole, EveryColourOfThePaletteHasItsSgrNumber) {
   EXPECT_EQ(rig.shown(), wanted);
 }
 
-TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
-  // Wider than some rows, and wider than the copy of short pieces.
+TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
+  // Wider than some rows.
   const std::string longPiece(40, 'L');
-  const std::vector<ColoredPiece> line = {
-      {"10 ", 3, kPcBlue},        {"PRINT", 5, kPcRed},   {" ", 1, kPcBrightWhite}, {"\"", 1, kPcGreen},
-      {"HI", 2, kPcGreen},        {"", 0, kPcRed},        {"   ", 3, kPcBlue},        {"{RVS ON}", 8, kPcGreen},
-      {longPiece.data(), 40, kPcRed}, {"\"", 1, kPcGreen}, {"x", 1, kPcBrightWhite},
+  struct Piece {
+    std::string text;
+    int color;
   };
-  // The pieces as the codes 'a', 'b', ... of a table, and many lines' worth of codes in one call,
-  // more than the console takes into its buffer at a time.
-  std::vector<ColoredPiece> table(256);
-  std::string lineCodes;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    table['a' + i] = line[i];
-    lineCodes += static_cast<char>('a' + i);
+  const std::vector<Piece> line = {
+      {"10 ", kPcBlue}, {"PRINT", kPcRed},   {" ", kPcBrightWhite}, {"\"", kPcGreen}, {"HI", kPcGreen},    {"", kPcRed},
+      {"   ", kPcBlue}, {"{RVS ON}", kPcGreen}, {longPiece, kPcRed}, {"\"", kPcGreen}, {"x", kPcBrightWhite},
+  };
+  // Many lines' worth of pieces in one call.
+  std::string text;
+  std::vector<PieceEnd> ends;
+  for (int copy = 0; copy < 60; ++copy) {
+    for (const Piece& piece : line) {
+      text += piece.text;
+      ends.push_back(PieceEnd{static_cast<std::uint32_t>(text.size()), piece.color});
+    }
   }
-  std::string codes;
-  for (int copy = 0; copy < 60; ++copy) codes += lineCodes;
   struct Case {
     bool terminal;
     int columns;
@@ -291,12 +293,13 @@ TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
       rig->console.setColor(kPcRed);
       rig->console.write("AB");
     }
-    for (const char code : codes) {
-      const ColoredPiece& piece = table[static_cast<unsigned char>(code)];
-      oneByOne.console.setColor(piece.color);
-      oneByOne.console.write(std::string_view(piece.text, piece.size));
+    for (int copy = 0; copy < 60; ++copy) {
+      for (const Piece& piece : line) {
+        oneByOne.console.setColor(piece.color);
+        oneByOne.console.write(piece.text);
+      }
     }
-    inOneCall.console.writeCodes(codes, table.data());
+    inOneCall.console.writePieces(text, ends.data(), ends.size());
     for (ConsoleRig* rig : {&oneByOne, &inOneCall}) {
       // The last piece's colour is still set.
       rig->console.write("y");
@@ -305,7 +308,7 @@ TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
     EXPECT_EQ(inOneCall.shown(), oneByOne.shown()) << c.terminal << " " << c.columns;
   }
   ConsoleRig rig;
-  rig.console.writeCodes("abcd", table.data());
+  rig.console.writePieces("10 PRINT \"", ends.data(), 4);
   EXPECT_EQ(rig.shown(), "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"");
 }
 

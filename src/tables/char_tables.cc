@@ -139,11 +139,24 @@ constexpr void fillGraphics(std::array<CharTables::GraphicsEntry, kCodeCount>& t
   }
 }
 
+constexpr bool textEntriesFit() {
+  for (unsigned code = 0; code < kCodeCount; ++code) {
+    if (textOutsideOf(code).size() > CharTables::kLongestTextEntry) return false;
+    if (textInsideOf(code).size() > CharTables::kLongestTextEntry) return false;
+  }
+  return true;
+}
+static_assert(textEntriesFit(), "every text entry fits its slot");
+
 constexpr CharTables buildTables() {
   CharTables tables;
   for (unsigned code = 0; code < kCodeCount; ++code) {
-    tables.text[0][code] = textOutsideOf(code);
-    tables.text[1][code] = textInsideOf(code);
+    for (const bool inQuote : {false, true}) {
+      const std::string_view entry = inQuote ? textInsideOf(code) : textOutsideOf(code);
+      auto& slot = tables.text[inQuote][code];
+      for (std::size_t i = 0; i < slot.size(); ++i) slot[i] = i < entry.size() ? entry[i] : ' ';
+      tables.textSize[inQuote][code] = static_cast<std::uint8_t>(entry.size());
+    }
     tables.keyword[code] = (code >= kFirstKeyword && code <= kLastKeyword) || code == kPiToken;
   }
   fillGraphics(tables.graphics[0], kGraphicsOutside_, std::size(kGraphicsOutside_), textOutsideOf);
@@ -152,6 +165,7 @@ constexpr CharTables buildTables() {
 }
 
 constexpr CharTables kTables = buildTables();
+
 
 }  // namespace
 

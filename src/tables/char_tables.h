@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,9 @@ constexpr int kCodeCount = 256;
 /// Fixed when the program is compiled; reached through charTables(). The entries are views of
 /// built-in data that lives as long as the program.
 struct CharTables {
+  /// No text entry is longer than this, so room for a line is known from its length.
+  static constexpr std::size_t kLongestTextEntry = 16;
+
   /// How the page shows a code with graphics chosen: as `text`, or, when `image` is not -1, as the
   /// bitmap of that number (named by two lower-case hexadecimal digits), `text` being its mnemonic.
   struct GraphicsEntry {
@@ -19,17 +23,23 @@ struct CharTables {
 
   /// The text rendering of `code`, outside or inside quotes. The quote itself has no entry: the
   /// listings write it as itself.
-  std::string_view textEntry(std::uint8_t code, bool inQuote) const { return text[inQuote][code]; }
+  std::string_view textEntry(std::uint8_t code, bool inQuote) const {
+    return std::string_view(text[inQuote][code].data(), textSize[inQuote][code]);
+  }
+  /// The same entry at the start of a slot of kLongestTextEntry bytes, blank-padded, so that a whole
+  /// slot can be copied at once.
+  const char* textSlot(std::uint8_t code, bool inQuote) const { return text[inQuote][code].data(); }
 
   /// The page's rendering of `code`: the text entry, or with `graphics` the graphics entry.
   GraphicsEntry htmlEntry(std::uint8_t code, bool graphics, bool inQuote) const {
-    return graphics ? this->graphics[inQuote][code] : GraphicsEntry{text[inQuote][code], -1};
+    return graphics ? this->graphics[inQuote][code] : GraphicsEntry{textEntry(code, inQuote), -1};
   }
 
   bool isKeyword(std::uint8_t code) const { return keyword[code]; }
 
   // Indexed by whether the code stands inside quotes, then by the code.
-  std::array<std::array<std::string_view, kCodeCount>, 2> text{};
+  std::array<std::array<std::array<char, kLongestTextEntry>, kCodeCount>, 2> text{};
+  std::array<std::array<std::uint8_t, kCodeCount>, 2> textSize{};
   std::array<std::array<GraphicsEntry, kCodeCount>, 2> graphics{};
   std::array<bool, kCodeCount> keyword{};
 };
