@@ -35,7 +35,8 @@ class ConsoleLease {
 
 class Session : public StopQuestion {
  public:
-  Session(Console& console, FileSystem& files) : console_(console), files_(files) {}
+  Session(Console& console, FileSystem& files, const ErrorOutput& errors)
+      : console_(console), files_(files), errors_(errors) {}
 
   /// The whole run; the exit status.
   int run();
@@ -55,8 +56,12 @@ class Session : public StopQuestion {
   /// "*Break*" shown right after the typed text.
   int reportFatalError(const std::string& text, bool onItsOwnLine);
 
+  /// The report line on standard error too, when it is not the screen or the screen failed.
+  void echoReport(const std::string& line, bool screenFailed) noexcept;
+
   Console& console_;
   FileSystem& files_;
+  const ErrorOutput& errors_;
   RunOptions options_;
   std::string program_;
   // Declared so that they close in the fixed order, the page first, when the session goes.
@@ -70,12 +75,17 @@ int Session::run() {
     console_.setUp();
   } catch (const RunError& error) {
     // No banner has been shown and the keyboard is not ours: the report alone, then out.
+    const std::string line = fatalErrorLine(error.what(), error.site());
+    bool screenFailed = false;
     try {
       console_.endLine();
-      console_.write(fatalErrorLine(error.what(), error.site()));
+      console_.write(line);
       console_.endLine();
+      console_.flush();
     } catch (...) {
+      screenFailed = true;
     }
+    echoReport(line, screenFailed);
     return kExitFailure;
   }
   try {
@@ -145,15 +155,19 @@ void Session::listAndClose() {
 }
 
 int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
+  bool screenFailed = false;
   try {
     // A failure inside a line may come while a keyword or a quote is shown; the report is dialogue.
     console_.setColor(kPcBrightWhite);
     if (onItsOwnLine) console_.endLine();
     console_.write(text);
     if (onItsOwnLine) console_.endLine();
+    console_.flush();
   } catch (...) {
     // The screen failed too; the files still get what was written.
+    screenFailed = true;
   }
+  if (onItsOwnLine) echoReport(text, screenFailed);
   // Whatever is open keeps what was written: the page first, as on the way out of a good run.
   htmlFile_.reset();
   textFile_.reset();
@@ -168,6 +182,15 @@ int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
   } catch (...) {
   }
   return kExitFailure;
+}
+
+void Session::echoReport(const std::string& line, bool screenFailed) noexcept {
+  if (errors_.sink == nullptr || (!errors_.separate && !screenFailed)) return;
+  try {
+    errors_.sink->writeBytes(line + "\n");
+  } catch (...) {
+    // Neither the screen nor standard error takes it; the exit status still tells.
+  }
 }
 
 }  // namespace
@@ -186,4 +209,6 @@ std::string fatalErrorLine(const std::string& message, FaultSite site) {
   return line;
 }
 
-int runLumvane(Console& console, FileSystem& files) { return Session(console, files).run(); }
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors) {
+  return Session(console, files, errors).run();
+}
