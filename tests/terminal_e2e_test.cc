@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "scratch_folder.h"
 #include "tables/char_tables.h"
 
 namespace {
