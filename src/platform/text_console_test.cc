@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "fake_terminal_mode.h"
 #include "platform/key_decoder.h"
 #include "platform/run_error.h"
+#include "screen_model.h"
 #include "scripted_keyboard.h"
 #include "string_sink.h"
 
@@ -20,113 +20,6 @@ const std::string kLeft = "\x1b[D";
 const std::string kHome = "\x1b[H";
 const std::string kEnd = "\x1b[F";
 const std::string kDelete = "\x1b[3~";
-
-/// Plays the bytes sent to the screen on a grid as an xterm-like terminal would, to check where
-/// text lands and where the cursor stands. Rows are unbounded, so nothing scrolls away.
-class ScreenModel {
- public:
-  explicit ScreenModel(int width) : width_(width) {}
-
-  void play(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const char c = bytes[i];
-      if (c == '\x1b') {
-        i = playEscape(bytes, i);
-      } else if (c == '\r') {
-        col = 0;
-        wrapDue_ = false;
-      } else if (c == '\n') {
-        ++row;
-        wrapDue_ = false;
-      } else if (c == '\a') {
-        ++beeps;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        faults.push_back("control byte " + std::to_string(c));
-      } else {
-        put(c);
-      }
-    }
-  }
-
-  /// The rows, trailing blanks removed, trailing empty rows dropped.
-  std::vector<std::string> rows() const {
-    std::vector<std::string> result;
-    for (const std::string& r : grid_) result.push_back(r.substr(0, r.find_last_not_of(' ') + 1));
-    while (!result.empty() && result.back().empty()) result.pop_back();
-    return result;
-  }
-
-  int row = 0;
-  int col = 0;
-  int beeps = 0;
-  std::vector<std::string> faults;
-
- private:
-  std::string& rowText(int r) {
-    while (static_cast<int>(grid_.size()) <= r) grid_.emplace_back(width_, ' ');
-    return grid_[r];
-  }
-
-  void put(char c) {
-    if (wrapDue_) {
-      faults.push_back("text relied on the terminal's own wrap");
-      ++row;
-      col = 0;
-      wrapDue_ = false;
-    }
-    rowText(row)[col] = c;
-    if (col == width_ - 1) {
-      wrapDue_ = true;
-    } else {
-      ++col;
-    }
-  }
-
-  std::size_t playEscape(std::string_view bytes, std::size_t start) {
-    if (start + 1 >= bytes.size() || bytes[start + 1] != '[') {
-      faults.push_back("unknown escape");
-      return start;
-    }
-    std::size_t i = start + 2;
-    std::string parameters;
-    while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e)) parameters += bytes[i++];
-    if (i >= bytes.size()) {
-      faults.push_back("unfinished escape");
-      return i;
-    }
-    const int n = parameters.empty() ? 1 : std::atoi(parameters.c_str());
-    switch (bytes[i]) {
-      case 'A':
-        row -= n;
-        if (row < 0) faults.push_back("cursor above the first row");
-        wrapDue_ = false;
-        break;
-      case 'B':
-        row += n;
-        wrapDue_ = false;
-        break;
-      case 'C':
-        col = std::min(col + n, width_ - 1);
-        wrapDue_ = false;
-        break;
-      case 'J': {
-        std::string& r = rowText(row);
-        for (int c = col; c < width_; ++c) r[c] = ' ';
-        for (std::size_t below = row + 1; below < grid_.size(); ++below) grid_[below].assign(width_, ' ');
-        break;
-      }
-      case 'm':
-        break;
-      default:
-        faults.push_back(std::string("unknown sequence ") + bytes[i]);
-    }
-    return i;
-  }
-
-  int width_;
-  bool wrapDue_ = false;
-  std::vector<std::string> grid_;
-};
 
 /// A console on fake parts; by default both sides are terminals 80 columns wide.
 struct ConsoleRig {
@@ -146,7 +39,7 @@ struct ConsoleRig {
 
   ScreenModel model(int width = 80) {
     ScreenModel m(width);
-    m.play(shown());
+    m.feed(shown());
     return m;
   }
 
@@ -329,8 +222,9 @@ TEST(TextConsole, PieceThatFitsExactlyStaysOnTheRow) {
   rig.console.endLine();
   rig.console.write("z");
   EXPECT_EQ(rig.shown(), std::string(75, 'x') + "ABCDE\r\nF" + std::string(74, 'y') + "GHIJK\r\nz");
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
   EXPECT_EQ(screen.rows().size(), 3u) << "a full row then a line end leaves no empty row";
 }
 
@@ -403,9 +297,10 @@ TEST(TextConsole, TypingIsEchoedAndEnterEndsTheRow) {
   EXPECT_EQ(line.end, LineEnd::kEnter);
   rig.console.write("next");
   EXPECT_EQ(rig.shown(), "? ab\r\x1b[4C\r\nnext");
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? ab", "next"}));
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, InsertAfterLeftRedrawsTheLine) {
@@ -417,6 +312,7 @@ TEST(TextConsole, InsertAfterLeftRedrawsTheLine) {
             "\r\x1b[2Cabd\x1b[J\r\x1b[4C"
             "\r\x1b[2Cabcd\x1b[J\r\x1b[5C"
             "\r\x1b[6C\r\n");
+  SKIP_WITHOUT_SCREEN_MODEL();
   EXPECT_EQ(rig.model().rows(), std::vector<std::string>{"? abcd"});
 }
 
@@ -438,6 +334,7 @@ TEST(TextConsole, EditingKeysShowTheLineAsItStands) {
       {"overwrite", "abcd" + kHome + "\x1b[2~" + "XY", "XYcd", "? XYcd", 4},
       {"home then end", "abc" + kHome + kEnd + "d", "abcd", "? abcd", 6},
   };
+  SKIP_WITHOUT_SCREEN_MODEL();
   for (const EditScreenCase& c : cases) {
     ConsoleRig rig(std::vector<std::string>{c.typed, ScriptedKeyboard::kPause, "\r"});
     rig.console.write("? ");
@@ -447,10 +344,10 @@ TEST(TextConsole, EditingKeysShowTheLineAsItStands) {
     const TypedLine line = rig.console.readLine(255);
     EXPECT_EQ(line.text, c.text) << c.name;
     ScreenModel before(80);
-    before.play(beforeEnter);
+    before.feed(beforeEnter);
     EXPECT_EQ(before.rows(), std::vector<std::string>{c.row}) << c.name;
-    EXPECT_EQ(before.col, c.cursorColumn) << c.name;
-    EXPECT_EQ(before.faults, std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(before.cursor().column, c.cursorColumn) << c.name;
+    EXPECT_EQ(before.faults(), std::vector<std::string>{}) << c.name;
   }
 }
 
@@ -467,28 +364,29 @@ TEST(TextConsole, LineLongerThanARowIsEditedAcrossRows) {
   rig.console.write("next");
   EXPECT_EQ(line.text, "Xabcdefghijklmnopq");
   ASSERT_EQ(screens.size(), 4u);
+  SKIP_WITHOUT_SCREEN_MODEL();
 
   ScreenModel typedScreen(10);
-  typedScreen.play(screens[1]);
+  typedScreen.feed(screens[1]);
   EXPECT_EQ(typedScreen.rows(), (std::vector<std::string>{"? abcdefgh", "ijklmnopqr", "st"}));
-  EXPECT_EQ(typedScreen.row, 2);
-  EXPECT_EQ(typedScreen.col, 2);
+  EXPECT_EQ(typedScreen.cursor().row, 2);
+  EXPECT_EQ(typedScreen.cursor().column, 2);
 
   ScreenModel insertScreen(10);
-  insertScreen.play(screens[2]);
+  insertScreen.feed(screens[2]);
   EXPECT_EQ(insertScreen.rows(), (std::vector<std::string>{"? Xabcdefg", "hijklmnopq", "rst"}));
-  EXPECT_EQ(insertScreen.row, 0);
-  EXPECT_EQ(insertScreen.col, 3);
+  EXPECT_EQ(insertScreen.cursor().row, 0);
+  EXPECT_EQ(insertScreen.cursor().column, 3);
 
   ScreenModel shrunkScreen(10);
-  shrunkScreen.play(screens[3]);
+  shrunkScreen.feed(screens[3]);
   EXPECT_EQ(shrunkScreen.rows(), (std::vector<std::string>{"? Xabcdefg", "hijklmnopq"}));
-  EXPECT_EQ(shrunkScreen.row, 2) << "the cursor stands after the full row, on the next one";
-  EXPECT_EQ(shrunkScreen.col, 0);
+  EXPECT_EQ(shrunkScreen.cursor().row, 2) << "the cursor stands after the full row, on the next one";
+  EXPECT_EQ(shrunkScreen.cursor().column, 0);
 
   const ScreenModel done = rig.model(10);
   EXPECT_EQ(done.rows(), (std::vector<std::string>{"? Xabcdefg", "hijklmnopq", "next"}));
-  EXPECT_EQ(done.faults, std::vector<std::string>{});
+  EXPECT_EQ(done.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, CursorMovesBackOverARowBoundary) {
@@ -498,12 +396,13 @@ TEST(TextConsole, CursorMovesBackOverARowBoundary) {
   rig.keyboard.onRead = [&] { beforeEnter = rig.screen.bytes; };
   rig.console.write("? ");
   EXPECT_EQ(rig.console.readLine(255).text, "abcdefXghi");
+  SKIP_WITHOUT_SCREEN_MODEL();
   ScreenModel screen(10);
-  screen.play(beforeEnter);
+  screen.feed(beforeEnter);
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? abcdefXg", "hi"}));
-  EXPECT_EQ(screen.row, 0);
-  EXPECT_EQ(screen.col, 9);
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.cursor().row, 0);
+  EXPECT_EQ(screen.cursor().column, 9);
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, LineThatFillsItsRowEndsWithoutAnEmptyRow) {
@@ -511,18 +410,20 @@ TEST(TextConsole, LineThatFillsItsRowEndsWithoutAnEmptyRow) {
   rig.console.write("? ");
   EXPECT_EQ(rig.console.readLine(255).text, "abcdefgh");
   rig.console.write("next");
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model(10);
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? abcdefgh", "next"}));
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, PromptThatFillsTheRowPutsTheTypingOnTheNext) {
   ConsoleRig rig("ab\r", true, true, 10);
   rig.console.write("12345678? ");
   EXPECT_EQ(rig.console.readLine(255).text, "ab");
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model(10);
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"12345678?", "ab"}));
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, CharacterBeyondTheLimitBeeps) {
@@ -533,11 +434,12 @@ TEST(TextConsole, CharacterBeyondTheLimitBeeps) {
   const std::string& bytes = rig.shown();
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 2);
   EXPECT_GT(bytes.find('\a'), bytes.rfind('a')) << "both beeps come after the 255th character";
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? " + std::string(78, 'a'), std::string(80, 'a'),
                                                      std::string(80, 'a'), std::string(17, 'a')}));
-  EXPECT_EQ(screen.row, 4);
-  EXPECT_EQ(screen.col, 0);
+  EXPECT_EQ(screen.cursor().row, 4);
+  EXPECT_EQ(screen.cursor().column, 0);
 }
 
 TEST(TextConsole, BreakLeavesTheCursorRightAfterTheTypedText) {
@@ -547,13 +449,15 @@ TEST(TextConsole, BreakLeavesTheCursorRightAfterTheTypedText) {
   EXPECT_EQ(line.end, LineEnd::kBreak);
   EXPECT_EQ(line.text, "abc");
   rig.console.write("*Break*");
+  EXPECT_EQ(rig.shown().find("\r\n"), std::string::npos);
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), std::vector<std::string>{"? abc*Break*"});
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
-  EXPECT_EQ(rig.shown().find("\r\n"), std::string::npos);
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, EndOfInputEndsTheLineWithOrWithoutText) {
+  SKIP_WITHOUT_SCREEN_MODEL();
   for (const std::string typed : {"", "ab"}) {
     ConsoleRig rig(typed);
     rig.console.write("? ");
