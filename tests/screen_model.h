@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ class ScreenModel {
     int row = 0;
     int column = 0;
     bool operator==(const Position& other) const { return row == other.row && column == other.column; }
+    friend std::ostream& operator<<(std::ostream& os, const Position& at) {
+      return os << "row " << at.row << ", column " << at.column;
+    }
   };
 
   /// False when the tests were built without libvterm; then no ScreenModel can be made.

@@ -204,74 +204,68 @@ TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
 
 // --- The row grid ---
 
-TEST(TextConsole, PieceThatDoesNotFitStartsTheNextRow) {
-  ConsoleRig rig;
-  rig.console.write(std::string(70, 'x'));
-  rig.console.write("PRINT#");
-  rig.console.write("{RVS ON}");
-  EXPECT_EQ(rig.shown(), std::string(70, 'x') + "PRINT#\r\n{RVS ON}");
-}
+// Stands in a list of pieces for a line end.
+const std::string kEndLine = "{end of line}";
 
-TEST(TextConsole, PieceThatFitsExactlyStaysOnTheRow) {
-  ConsoleRig rig;
-  rig.console.write(std::string(75, 'x'));
-  rig.console.write("ABCDE");
-  rig.console.write("F");
-  rig.console.write(std::string(74, 'y'));
-  rig.console.write("GHIJK");
-  rig.console.endLine();
-  rig.console.write("z");
-  EXPECT_EQ(rig.shown(), std::string(75, 'x') + "ABCDE\r\nF" + std::string(74, 'y') + "GHIJK\r\nz");
-  SKIP_WITHOUT_SCREEN_MODEL();
-  const ScreenModel screen = rig.model();
-  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
-  EXPECT_EQ(screen.rows().size(), 3u) << "a full row then a line end leaves no empty row";
-}
-
-TEST(TextConsole, BlankPieceAtTheRowEndMovesToo) {
-  ConsoleRig rig;
-  rig.console.write(std::string(80, 'x'));
-  rig.console.write(" ");
-  EXPECT_EQ(rig.shown(), std::string(80, 'x') + "\r\n ");
-}
-
-TEST(TextConsole, PieceAtTheStartOfARowIsNeverMoved) {
-  ConsoleRig rig;
-  rig.console.endLine();
-  rig.console.write(std::string(80, 'x'));
-  EXPECT_EQ(rig.shown(), "\r\n" + std::string(80, 'x'));
-}
-
-TEST(TextConsole, NarrowTerminalWidthIsUsedAndWideOneIsNot) {
+TEST(TextConsole, PiecesFillRowsAndOnlyOneThatDoesNotFitStartsTheNextRow) {
+  const std::string x70(70, 'x');
+  const std::string x80(80, 'x');
+  const std::string z20(20, 'z');
+  const std::string error = "Path/File access error in module LUMVANE  at address 0C31:0172";
   struct Case {
-    int columns;
-    std::size_t width;
+    const char* name;
+    int columns;  // as the terminal reports them
+    std::vector<std::string> pieces;
+    std::string shown;
+    std::vector<std::string> rows;
+    ScreenModel::Position cursor;
   };
-  for (const Case c : {Case{40, 40}, Case{79, 79}, Case{80, 80}, Case{132, 80}, Case{0, 80}, Case{-1, 80}}) {
+  const Case cases[] = {
+      {"a piece that does not fit starts the next row", 80, {x70, "PRINT#", "{RVS ON}"},
+       x70 + "PRINT#\r\n{RVS ON}", {x70 + "PRINT#", "{RVS ON}"}, {1, 8}},
+      {"a piece that fits exactly stays on the row, and the line end after it leaves no empty row", 80,
+       {std::string(75, 'x'), "ABCDE", "F", std::string(74, 'y'), "GHIJK", kEndLine, "z"},
+       std::string(75, 'x') + "ABCDE\r\nF" + std::string(74, 'y') + "GHIJK\r\nz",
+       {std::string(75, 'x') + "ABCDE", "F" + std::string(74, 'y') + "GHIJK", "z"}, {2, 1}},
+      {"a blank piece at the row end moves too", 80, {x80, " "}, x80 + "\r\n ", {x80}, {1, 1}},
+      {"a piece at the start of a row is never moved", 80, {kEndLine, x80}, "\r\n" + x80, {"", x80}, {1, 79}},
+      {"a narrow terminal's width is used", 40, {std::string(37, 'x'), "abc", "d"},
+       std::string(37, 'x') + "abc\r\nd", {std::string(37, 'x') + "abc", "d"}, {1, 1}},
+      {"79 columns", 79, {std::string(76, 'x'), "abc", "d"}, std::string(76, 'x') + "abc\r\nd",
+       {std::string(76, 'x') + "abc", "d"}, {1, 1}},
+      {"80 columns", 80, {std::string(77, 'x'), "abc", "d"}, std::string(77, 'x') + "abc\r\nd",
+       {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"a wide terminal's width is not", 132, {std::string(77, 'x'), "abc", "d"},
+       std::string(77, 'x') + "abc\r\nd", {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"no width known", 0, {std::string(77, 'x'), "abc", "d"}, std::string(77, 'x') + "abc\r\nd",
+       {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"the width could not be read", -1, {std::string(77, 'x'), "abc", "d"},
+       std::string(77, 'x') + "abc\r\nd", {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"text longer than a row is broken at the row end", 20, {error, "!"},
+       error.substr(0, 20) + "\r\n" + error.substr(20, 20) + "\r\n" + error.substr(40, 20) + "\r\n" +
+           error.substr(60) + "!",
+       {error.substr(0, 20), error.substr(20, 20), error.substr(40, 20), error.substr(60) + "!"}, {3, 3}},
+      {"text longer than a row starts a row of its own first", 20, {"ab", std::string(40, 'z'), "c"},
+       "ab\r\n" + z20 + "\r\n" + z20 + "\r\nc", {"ab", z20, z20, "c"}, {3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ConsoleRig rig("", true, true, c.columns);
-    rig.console.write(std::string(c.width - 3, 'x'));
-    rig.console.write("abc");
-    rig.console.write("d");
-    EXPECT_EQ(rig.shown(), std::string(c.width - 3, 'x') + "abc\r\nd") << c.columns;
+    for (const std::string& piece : c.pieces) {
+      if (piece == kEndLine) {
+        rig.console.endLine();
+      } else {
+        rig.console.write(piece);
+      }
+    }
+    EXPECT_EQ(rig.shown(), c.shown);
+    if (!ScreenModel::available()) continue;
+    const ScreenModel screen = rig.model(c.columns > 0 ? c.columns : 80);
+    EXPECT_EQ(screen.rows(), c.rows);
+    EXPECT_EQ(screen.cursor(), c.cursor);
+    EXPECT_EQ(screen.faults(), std::vector<std::string>{});
   }
-}
-
-TEST(TextConsole, TextLongerThanARowIsBrokenAtTheRowEnd) {
-  const std::string text = "Path/File access error in module LUMVANE  at address 0C31:0172";
-  {
-    ConsoleRig rig("", true, true, 20);
-    rig.console.write(text);
-    rig.console.write("!");
-    EXPECT_EQ(rig.shown(), text.substr(0, 20) + "\r\n" + text.substr(20, 20) + "\r\n" + text.substr(40, 20) + "\r\n" +
-                               text.substr(60) + "!");
-  }
-  {
-    ConsoleRig rig("", true, true, 20);
-    rig.console.write("ab");
-    rig.console.write(std::string(40, 'z'));
-    rig.console.write("c");
-    EXPECT_EQ(rig.shown(), "ab\r\n" + std::string(20, 'z') + "\r\n" + std::string(20, 'z') + "\r\nc");
-  }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST(TextConsole, PlainOutputHasNoEscapesNoRowBreaksAndLineFeeds) {
