@@ -18,6 +18,7 @@
 #include "program_generator.h"
 #include "pty_session.h"
 #include "scratch_folder.h"
+#include "screen_model.h"
 #include "test_files.h"
 #include "tables/char_tables.h"
 
@@ -291,46 +292,39 @@ int changesAlong(const std::vector<Shown>& shown, int startColor) {
   return changes;
 }
 
-int colorOfSgr(const std::string& parameters) {
-  // The foreground parameters of the PC colours that the program uses, and 0 for the reset.
-  if (parameters == "34") return 1;
-  if (parameters == "32") return 2;
-  if (parameters == "31") return 4;
-  if (parameters == "97" || parameters == "40;97") return 15;
-  return -1;
+// The parameters of the SGR sequences that the program sends: the colours it uses, the set-up's bright
+// white on black, and the reset.
+bool knownSgr(const std::string& parameters) {
+  for (const char* known : {"34", "32", "31", "97", "40;97", "0"}) {
+    if (parameters == known) return true;
+  }
+  return false;
 }
 
-// What reached the terminal: every SGR sequence counted, the visible characters kept with the colour
-// in force, every other control sequence dropped.
-struct ScreenReading {
-  int sgrCount = 0;
-  int unknownSgr = 0;
-  std::vector<Shown> shown;
-};
+// The parameters of every SGR sequence in `bytes`, in order.
+std::vector<std::string> sgrParameters(const std::string& bytes) {
+  std::vector<std::string> sequences;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x40) ++end;
+    if (end < bytes.size() && bytes[end] == 'm') sequences.push_back(bytes.substr(at + 2, end - at - 2));
+  }
+  return sequences;
+}
 
-ScreenReading readScreen(const std::string& bytes) {
-  ScreenReading reading;
-  int color = 15;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      std::size_t end = i + 2;
-      while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) < 0x40 || bytes[end] == '[')) ++end;
-      if (end < bytes.size() && bytes[end] == 'm') {
-        ++reading.sgrCount;
-        const std::string parameters = bytes.substr(i + 2, end - i - 2);
-        if (parameters != "0") {
-          const int next = colorOfSgr(parameters);
-          if (next < 0) ++reading.unknownSgr;
-          color = next;
-        }
-      }
-      i = end;
-    } else if (visible(c)) {
-      reading.shown.push_back({c, color});
+// The visible characters on the screen, row by row, each with the colour it is shown in.
+std::vector<Shown> shownOn(const ScreenModel& screen) {
+  std::vector<Shown> shown;
+  for (int row = 0; row < screen.rowCount(); ++row) {
+    for (int column = 0; column < screen.width(); ++column) {
+      const ScreenModel::Cell cell = screen.cell(row, column);
+      if (cell.character.empty()) continue;
+      // Nothing outside ASCII is sent, so anything else shows as a character that no listing holds.
+      const char c = cell.character.size() == 1 ? cell.character[0] : '\x7f';
+      if (visible(c)) shown.push_back({c, cell.color});
     }
   }
-  return reading;
+  return shown;
 }
 
 // The program on a pseudo-terminal of 80 by 30 in `folder`, behind `launcher` when one is given.
@@ -368,40 +362,50 @@ TEST(TerminalBudget, ColourChangesMatchTheListingsColourRuns) {
     PtySession session(terminalIn(folder));
     const ChildStatus status = answerInTerminal(session, kListingOnly);
     ASSERT_TRUE(status.exitedWith(0)) << status << "\n" << session.output();
-    const ScreenReading reading = readScreen(session.output());
-    EXPECT_EQ(reading.unknownSgr, 0);
+    const std::vector<std::string> sgr = sgrParameters(session.output());
+    for (const std::string& parameters : sgr) EXPECT_TRUE(knownSgr(parameters)) << "SGR " << parameters;
 
-    // The listing on the screen lies between the last answer's echo and the closing prompt.
     const std::vector<Shown> listing = visibleOnly(expectedListing(program));
     ASSERT_GT(listing.size(), program.size() / 2);
+    int runs = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i) runs += (i == 0 || listing[i].color != listing[i - 1].color);
+    const int sgrCount = static_cast<int>(sgr.size());
+    EXPECT_LE(sgrCount, runs + kSetUpAndResetChanges);
+    std::cout << "[ figures  ] seed " << seed << ": " << sgrCount << " SGR sequences for " << runs
+              << " colour runs in the listing (" << listing.size() << " visible characters)\n";
+    if (!ScreenModel::available()) continue;
+
+    // The listing on the screen lies between the last answer's echo and the closing prompt.
+    ScreenModel screen(80, 30);
+    screen.feed(session.output());
+    EXPECT_TRUE(screen.faults().empty()) << ::testing::PrintToString(screen.faults());
+    const std::vector<Shown> shown = shownOn(screen);
     std::string screenText;
-    for (const Shown& s : reading.shown) screenText += s.character;
+    for (const Shown& s : shown) screenText += s.character;
     const std::size_t start = screenText.find("LOADaddress$");
     ASSERT_NE(start, std::string::npos) << screenText;
-    ASSERT_GE(reading.shown.size(), start + listing.size());
     std::string expectedText;
     for (const Shown& s : listing) expectedText += s.character;
-    ASSERT_EQ(screenText.substr(start, listing.size()), expectedText);
+    ASSERT_EQ(screenText.substr(start), expectedText + "Pressanykeytoexit.");
     for (std::size_t i = 0; i < listing.size(); ++i) {
-      ASSERT_EQ(reading.shown[start + i].color, listing[i].color)
+      ASSERT_EQ(shown[start + i].color, listing[i].color)
           << "character " << i << " '" << listing[i].character << "' of the listing";
     }
 
     // The dialogue before and the closing prompt after are bright white, the colour in force after
     // set-up, so every change beyond set-up and reset is one between two runs of the listing, and the
     // last brings back bright white for the closing prompt.
-    std::vector<Shown> wholeRun(reading.shown.begin(), reading.shown.begin() + static_cast<long>(start));
-    for (const Shown& s : wholeRun) ASSERT_EQ(s.color, 15) << "dialogue character '" << s.character << "'";
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (i < start || i >= start + listing.size()) {
+        ASSERT_EQ(shown[i].color, 15) << "dialogue character '" << shown[i].character << "'";
+      }
+    }
+    std::vector<Shown> wholeRun(shown.begin(), shown.begin() + static_cast<long>(start));
     wholeRun.insert(wholeRun.end(), listing.begin(), listing.end());
     wholeRun.push_back({'P', 15});
-    const int runChanges = changesAlong(wholeRun, 15);
-    int runs = 0;
-    for (std::size_t i = 0; i < listing.size(); ++i) runs += (i == 0 || listing[i].color != listing[i - 1].color);
-    EXPECT_EQ(reading.sgrCount, runChanges + kSetUpAndResetChanges);
-    EXPECT_LE(reading.sgrCount, runs + kSetUpAndResetChanges);
-    std::cout << "[ figures  ] seed " << seed << ": " << reading.sgrCount << " SGR sequences for " << runs
-              << " colour runs in the listing (" << listing.size() << " visible characters)\n";
+    EXPECT_EQ(sgrCount, changesAlong(wholeRun, 15) + kSetUpAndResetChanges);
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST(TerminalBudget, ListingReachesTheTerminalInFewWrites) {

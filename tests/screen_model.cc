@@ -250,9 +250,9 @@ ScreenModel::Cell ScreenModel::cell(int row, int column) const {
     vterm_screen_get_cell(terminal_->screen, VTermPos{inView, column}, &cell);
     return cellOf(cell);
   }
-  const std::vector<Cell> cells = terminal_->cellsOf(row);
-  if (column < 0 || static_cast<std::size_t>(column) >= cells.size()) return Cell{};
-  return cells[static_cast<std::size_t>(column)];
+  if (row < 0 || inView >= 0 || column < 0) return Cell{};
+  const std::vector<Cell>& cells = terminal_->scrolled[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : Cell{};
 }
 
 ScreenModel::Position ScreenModel::cursor() const {
