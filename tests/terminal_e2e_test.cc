@@ -276,7 +276,6 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
       {"other keys type nothing", {"ga" + kUp + kDown + kF1 + "\x1b[6~" + "me"}, "game"},
       {"a line longer than a row, edited on its second row", {"X" + longTyping + kHome + kDelete}, longName},
   };
-  SKIP_WITHOUT_SCREEN_MODEL();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
     PtySession session(options());
@@ -291,14 +290,16 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
     finish(session);
     EXPECT_TRUE(session.waitExit().exitedWith(0));
     EXPECT_TRUE(folder.exists(c.name + ".txt")) << ::testing::PrintToString(folder.names());
+    std::remove(folder.pathOf(c.name + ".txt").c_str());
+    if (!ScreenModel::available()) continue;
     const ScreenModel screen = screenOf(session, 80);
     const int row = screen.lastRowStartingWith(kPrompt);
     ASSERT_GE(row, 0);
     EXPECT_EQ(kPrompt + c.name, typedText(screen, row, 80));
     EXPECT_EQ(0, screen.beeps());
     EXPECT_TRUE(screen.faults().empty()) << ::testing::PrintToString(screen.faults());
-    std::remove(folder.pathOf(c.name + ".txt").c_str());
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {

@@ -328,7 +328,6 @@ TEST(TextConsole, EditingKeysShowTheLineAsItStands) {
       {"overwrite", "abcd" + kHome + "\x1b[2~" + "XY", "XYcd", "? XYcd", 4},
       {"home then end", "abc" + kHome + kEnd + "d", "abcd", "? abcd", 6},
   };
-  SKIP_WITHOUT_SCREEN_MODEL();
   for (const EditScreenCase& c : cases) {
     ConsoleRig rig(std::vector<std::string>{c.typed, ScriptedKeyboard::kPause, "\r"});
     rig.console.write("? ");
@@ -337,12 +336,14 @@ TEST(TextConsole, EditingKeysShowTheLineAsItStands) {
     rig.keyboard.onRead = [&] { beforeEnter = rig.screen.bytes; };
     const TypedLine line = rig.console.readLine(255);
     EXPECT_EQ(line.text, c.text) << c.name;
+    if (!ScreenModel::available()) continue;
     ScreenModel before(80);
     before.feed(beforeEnter);
     EXPECT_EQ(before.rows(), std::vector<std::string>{c.row}) << c.name;
     EXPECT_EQ(before.cursor().column, c.cursorColumn) << c.name;
     EXPECT_EQ(before.faults(), std::vector<std::string>{}) << c.name;
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST(TextConsole, LineLongerThanARowIsEditedAcrossRows) {
@@ -451,7 +452,6 @@ TEST(TextConsole, BreakLeavesTheCursorRightAfterTheTypedText) {
 }
 
 TEST(TextConsole, EndOfInputEndsTheLineWithOrWithoutText) {
-  SKIP_WITHOUT_SCREEN_MODEL();
   for (const std::string typed : {"", "ab"}) {
     ConsoleRig rig(typed);
     rig.console.write("? ");
@@ -459,8 +459,10 @@ TEST(TextConsole, EndOfInputEndsTheLineWithOrWithoutText) {
     EXPECT_EQ(line.end, LineEnd::kEndOfInput);
     EXPECT_EQ(line.text, typed);
     rig.console.write("next");
+    if (!ScreenModel::available()) continue;
     EXPECT_EQ(rig.model().rows(), (std::vector<std::string>{typed.empty() ? "?" : "? " + typed, "next"}));
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 // --- Typed lines from a stream ---
