@@ -34,7 +34,7 @@ int pcColor(const VTermColor& color) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&color)) return ScreenModel::kDefaultColor;
   if (!VTERM_COLOR_IS_INDEXED(&color) || color.indexed.idx > 15) return ScreenModel::kOtherColor;
   const int sgr = color.indexed.idx;
-  return (sgr & 0b1010) | (sgr & 1) << 2 | (sgr & 4) >> 2;
+  return (sgr & 0b1010) | ((sgr & 1) << 2) | ((sgr & 4) >> 2);
 }
 
 // The right half of a wide character holds this in place of a character.

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-/// Put before the first use of a ScreenModel in a test: without libvterm the test is skipped, and says why.
+/// Without libvterm, skips the rest of a test and says why: put it before the first ScreenModel, or at
+/// the end of a test that left its screen checks out while `ScreenModel::available()` was false.
 #define SKIP_WITHOUT_SCREEN_MODEL()                                                                  \
   if (!ScreenModel::available())                                                                    \
   GTEST_SKIP() << "the tests were built without libvterm (apt-get install libvterm-dev), so this one " \
@@ -15,7 +16,8 @@
 
 /// Rows are numbered from the oldest row that scrolled off the top, then down the rows in view; a
 /// screen that never scrolled numbers them as the terminal does, from 0. The alternate screen is not
-/// kept apart, so the rows still hold what a program showed there after it has given the terminal back.
+/// kept apart, so the rows still hold what a program showed there after it has given the terminal back;
+/// leaving it puts the cursor back where it stood on entry, as it does on a terminal.
 ///
 /// Faults are what the program should not rely on: text that ran past the right edge and was wrapped
 /// by the terminal itself, and controls or sequences that the terminal does not know.
