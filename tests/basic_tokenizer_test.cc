@@ -1,8 +1,8 @@
 #include "test_files.h"
 #include "basic_tokenizer.h"
+#include "scratch_folder.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -231,8 +231,8 @@ int runTool(const std::string& arguments) {
 
 TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
   if (!std::filesystem::exists(toolPath())) GTEST_SKIP() << "lumvane_tokenize is not built: " << toolPath();
-  const auto folder = std::filesystem::temp_directory_path() / ("lumvane-tokenize-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
   const std::string good = (folder / "good.bas").string();
   const std::string bad = (folder / "bad.bas").string();
   std::ofstream(good) << "10 PRINT \"HI\"\n";
@@ -247,7 +247,6 @@ TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder / "bad.prg"));
 
   EXPECT_EQ(runTool("2>/dev/null"), 2);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

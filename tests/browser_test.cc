@@ -25,6 +25,7 @@
 #include "test_files.h"
 #include "listing_text.h"
 #include "pty_session.h"
+#include "scratch_folder.h"
 #include "tables/char_tables.h"
 
 namespace {

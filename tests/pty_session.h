@@ -1,4 +1,4 @@
-/// Runs the built lumvane as a child with a deadline, on a pseudo-terminal or on pipes, in a scratch folder.
+/// Runs the built lumvane as a child with a deadline, on a pseudo-terminal or on pipes, in a folder of the test's.
 #pragma once
 
 #include <sys/resource.h>
@@ -6,6 +6,8 @@
 #include <termios.h>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,28 +37,6 @@ struct ProgramLine {
 /// A program file: the load address, the line records linked as a real machine links them, the end link.
 std::string programFile(const std::vector<ProgramLine>& lines, unsigned loadAddress = 0x1001);
 
-/// A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string pathOf(const std::string& name) const { return path_ + "/" + name; }
-
-  void write(const std::string& name, std::string_view bytes) const;
-  /// The file's bytes; empty when it cannot be read.
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-  /// The names in the folder, sorted.
-  std::vector<std::string> names() const;
-
- private:
-  std::string path_;
-};
-
 struct PtyOptions {
   unsigned short columns = 80;
   unsigned short rows = 30;
@@ -64,6 +44,8 @@ struct PtyOptions {
   std::string directory = ".";
   /// Standard input from /dev/null, the output still the terminal.
   bool inputFromNull = false;
+  /// A command that starts the program, such as a tracer with its options; the program's path follows it.
+  std::vector<std::string> launcher;
 };
 
 /// The program on a pseudo-terminal of its own: keys in, the screen stream out, the terminal's settings
@@ -122,6 +104,14 @@ std::string describeSettings(const termios& settings);
 struct PipedRun {
   std::string input;
   std::string directory = ".";
+  /// A command that starts the program, such as a tracer with its options; the program's path follows it.
+  std::vector<std::string> launcher;
+  /// The child's whole environment; without it the child gets the test's own.
+  std::optional<std::vector<std::string>> environment;
+  /// When set, the input ends only once the output shows this text, and `whileHeld` is called then
+  /// with the child's process id: a way to look at a run that still lives, waiting for a key.
+  std::string holdInputUntil;
+  std::function<void(pid_t)> whileHeld;
   /// Limits set in the child before the start; 0 leaves a limit as it is.
   rlim_t openFileLimit = 0;
   rlim_t fileSizeLimit = 0;

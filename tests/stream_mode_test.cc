@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "scratch_folder.h"
 #include "run/run_driver.h"
 #include "version.h"
 #include "run/run_options.h"
