@@ -366,7 +366,11 @@ PipedResult runPiped(const PipedRun& run) {
   }
   ::close(input[1]);
 
-  char* argv[] = {binaryArgument(), nullptr};
+  std::vector<std::string> command = run.command;
+  std::vector<char*> argv;
+  for (std::string& argument : command) argv.push_back(argument.data());
+  if (argv.empty()) argv.push_back(binaryArgument());
+  argv.push_back(nullptr);
   const std::string directory = run.directory;
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
@@ -378,7 +382,7 @@ PipedResult runPiped(const PipedRun& run) {
     if (::chdir(directory.c_str()) != 0) ::_exit(kExecFailed);
     setLimit(RLIMIT_NOFILE, run.openFileLimit);
     setLimit(RLIMIT_FSIZE, run.fileSizeLimit);
-    ::execve(argv[0], argv, environ);
+    ::execve(argv[0], argv.data(), environ);
     ::_exit(kExecFailed);
   }
   ::close(input[0]);

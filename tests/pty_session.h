@@ -120,6 +120,8 @@ std::string describeSettings(const termios& settings);
 
 /// A run in stream mode: `input` written into a pipe that then ends, the output collected from pipes.
 struct PipedRun {
+  /// The program and its arguments; empty runs the built lumvane without arguments.
+  std::vector<std::string> command;
   std::string input;
   std::string directory = ".";
   /// Limits set in the child before the start; 0 leaves a limit as it is.

@@ -62,7 +62,7 @@ GlyphSet::GlyphSet(std::string_view drawings) {
     for (int row = 0; row < kGlyphSize; ++row) {
       const std::optional<std::string_view> dots = nextLine();
       if (!dots || dots->size() != kGlyphSize || dots->find_first_not_of("#.") != std::string_view::npos) {
-        mistake(lineNumber, "expected a row of eight '#' or '.'");
+        mistake(dots ? lineNumber : lineNumber + 1, "expected a row of eight '#' or '.'");
       }
       for (int column = 0; column < kGlyphSize; ++column) {
         if ((*dots)[column] == '#') glyph.rows[row] |= static_cast<std::uint8_t>(0x80 >> column);
