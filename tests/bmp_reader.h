@@ -36,8 +36,8 @@ inline DecodedBmp decodeBmp(std::string_view file) {
   if (u32(30) != 0) return fail("compressed");
   const std::uint32_t colours = u32(46) == 0 ? 2 : u32(46);
   if (colours != 2) return fail("a palette of " + std::to_string(colours) + " colours");
-  const std::size_t palette = 14 + 40;
-  auto brightness = [&u8, palette](int index) {
+  constexpr std::size_t palette = 14 + 40;
+  auto brightness = [&u8](int index) {
     const std::size_t at = palette + 4 * static_cast<std::size_t>(index);
     return u8(at) + u8(at + 1) + u8(at + 2);
   };
