@@ -51,10 +51,14 @@ class ExecList {
   std::vector<char*> pointers_;
 };
 
-// The launcher's words, then the built program.
-ExecList commandLine(const std::vector<std::string>& launcher) {
+// The launcher's words, then `program` with its arguments, or the built lumvane when it is empty.
+ExecList commandLine(const std::vector<std::string>& launcher, const std::vector<std::string>& program = {}) {
   std::vector<std::string> words = launcher;
-  words.emplace_back(LUMVANE_BINARY);
+  if (program.empty()) {
+    words.emplace_back(LUMVANE_BINARY);
+  } else {
+    words.insert(words.end(), program.begin(), program.end());
+  }
   return ExecList(std::move(words));
 }
 
@@ -342,7 +346,7 @@ PipedResult runPiped(const PipedRun& run) {
     heldInput = -1;
   }
 
-  ExecList command = commandLine(run.launcher);
+  ExecList command = commandLine(run.launcher, run.command);
   ExecList environment(run.environment ? *run.environment : inheritedEnvironment(nullptr));
   const std::string directory = run.directory;
   const pid_t pid = ::fork();

@@ -102,6 +102,8 @@ std::string describeSettings(const termios& settings);
 
 /// A run in stream mode: `input` written into a pipe that then ends, the output collected from pipes.
 struct PipedRun {
+  /// The program and its arguments; empty runs the built lumvane without arguments.
+  std::vector<std::string> command;
   std::string input;
   std::string directory = ".";
   /// A command that starts the program, such as a tracer with its options; the program's path follows it.
