@@ -2,6 +2,7 @@
 #include "platform/fd_io.h"
 #include "platform/fd_source.h"
 #include "platform/posix_file_system.h"
+#include "platform/signal_watch.h"
 #include "platform/terminal_guard.h"
 #include "platform/text_console.h"
 #include "run/run_driver.h"
@@ -15,9 +16,13 @@ constexpr int kStandardOutput = 1;
 
 int main() {
   TerminalGuard terminal(kStandardInput, kStandardOutput);
-  FdSource keyboard(kStandardInput);
-  FdSink screen(kStandardOutput, FaultSite::kConsoleOutput);
+  SignalWatch signals(terminal);
+  FdSource keyboard(kStandardInput, &signals);
+  FdSink screen(kStandardOutput, FaultSite::kConsoleOutput, &signals);
   TextConsole console(screen, keyboard, terminal);
   PosixFileSystem files;
-  return runLumvane(console, files);
+  const int status = runLumvane(console, files);
+  // However the run ended, with its files closed by now: a signal that asked it to end ends it.
+  if (signals.pending()) signals.raiseAgain();
+  return status;
 }
