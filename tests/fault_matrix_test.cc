@@ -75,6 +75,15 @@ void makeFolder(const ScratchFolder& folder, const std::string& name) {
   ASSERT_EQ(0, ::mkdir(folder.pathOf(name).c_str(), 0755)) << name;
 }
 
+enum LinkKind { kSymbolic, kHard };
+
+// `name` becomes a second way to `target`: a relative symbolic link, or a hard link.
+void makeLink(const ScratchFolder& folder, const std::string& target, const std::string& name, LinkKind kind) {
+  const int made = kind == kSymbolic ? ::symlink(target.c_str(), folder.pathOf(name).c_str())
+                                     : ::link(folder.pathOf(target).c_str(), folder.pathOf(name).c_str());
+  ASSERT_EQ(0, made) << name << " -> " << target;
+}
+
 }  // namespace
 
 TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
@@ -120,6 +129,53 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
       {"question mark in the name",
        [](const ScratchFolder& f) { f.write("ga?me.prg", kProgram); },
        "ga?me\nyyn", "Bad file name", {"ga?me.prg"}, nothing},
+      {"text listing a symbolic link to the program",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         makeLink(f, "game.prg", "game.txt", kSymbolic);
+       },
+       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
+       [](const ScratchFolder& f) { EXPECT_EQ(kProgram, f.read("game.prg")); }},
+      {"text listing a hard link to the program",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         makeLink(f, "game.prg", "game.txt", kHard);
+       },
+       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(kProgram, f.read("game.prg"));
+         EXPECT_EQ(kProgram, f.read("game.txt"));
+       }},
+      {"HTML listing a link to the program, after the text listing was opened",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         f.write("game.txt", "old listing\r\n");
+         makeLink(f, "game.prg", "game.htm", kSymbolic);
+       },
+       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(kProgram, f.read("game.prg"));
+         EXPECT_EQ("", f.read("game.txt"));
+       }},
+      {"HTML listing a link to the text listing",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         f.write("game.txt", "old listing\r\n");
+         makeLink(f, "game.txt", "game.htm", kSymbolic);
+       },
+       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(kProgram, f.read("game.prg"));
+         // Opened, so emptied, and written by neither listing.
+         EXPECT_EQ("", f.read("game.txt"));
+       }},
+      {"program a link to the text listing",
+       [](const ScratchFolder& f) {
+         f.write("game.txt", kProgram);
+         makeLink(f, "game.txt", "game.prg", kSymbolic);
+       },
+       "game\nyn", "Path/File access error", {"game.prg", "game.txt"},
+       [](const ScratchFolder& f) { EXPECT_EQ(kProgram, f.read("game.txt")); }},
       {"file not found, its listings present",
        [](const ScratchFolder& f) {
          f.write("nothere.txt", "old listing\r\n");
