@@ -203,6 +203,8 @@ PtySession::PtySession(const PtyOptions& options) {
   settings.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
   ::tcsetattr(slave_, TCSANOW, &settings);
   ::tcgetattr(slave_, &before_);
+  // The flag belongs to the open terminal, which the child's standard streams share.
+  if (options.nonBlocking) ::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK);
 
   Environment environment(options.term);
   char* argv[] = {binaryArgument(), nullptr};
@@ -365,6 +367,13 @@ PipedResult runPiped(const PipedRun& run) {
     done += static_cast<std::size_t>(written);
   }
   ::close(input[1]);
+  if (run.nonBlocking) {
+    ::fcntl(input[0], F_SETFL, ::fcntl(input[0], F_GETFL) | O_NONBLOCK);
+    ::fcntl(output[1], F_SETFL, ::fcntl(output[1], F_GETFL) | O_NONBLOCK);
+  }
+  if (run.outputPipeSize > 0 && ::fcntl(output[1], F_SETPIPE_SZ, run.outputPipeSize) < 0) {
+    throw std::runtime_error("F_SETPIPE_SZ: " + std::string(std::strerror(errno)));
+  }
 
   char* argv[] = {binaryArgument(), nullptr};
   const std::string directory = run.directory;
@@ -392,6 +401,7 @@ PipedResult runPiped(const PipedRun& run) {
   pollfd streams[2] = {{output[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
   std::string* targets[2] = {&result.output, &result.errors};
   int open = 2;
+  bool stalled = run.stallAfter.empty();
   while (open > 0 && millisecondsLeft(deadline) > 0) {
     if (::poll(streams, 2, millisecondsLeft(deadline)) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
@@ -401,6 +411,11 @@ PipedResult runPiped(const PipedRun& run) {
         streams[i].fd = -1;
         --open;
       }
+    }
+    if (!stalled && result.output.find(run.stallAfter) != std::string::npos) {
+      stalled = true;
+      ::poll(nullptr, 0, run.stallMs);
+      if (run.signalAfterStall != 0) ::kill(pid, run.signalAfterStall);
     }
   }
   result.status = reapBy(pid, deadline);

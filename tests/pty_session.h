@@ -64,6 +64,8 @@ struct PtyOptions {
   std::string directory = ".";
   /// Standard input from /dev/null, the output still the terminal.
   bool inputFromNull = false;
+  /// The terminal non-blocking (O_NONBLOCK), as another program may leave it.
+  bool nonBlocking = false;
 };
 
 /// The program on a pseudo-terminal of its own: keys in, the screen stream out, the terminal's settings
@@ -126,6 +128,15 @@ struct PipedRun {
   rlim_t openFileLimit = 0;
   rlim_t fileSizeLimit = 0;
   int timeoutMs = kWaitMs;
+  /// Standard input and output non-blocking (O_NONBLOCK), as another program may leave them.
+  bool nonBlocking = false;
+  /// The output pipe's capacity in bytes; 0 leaves it as it is. A small one makes the child wait for its reader.
+  int outputPipeSize = 0;
+  /// Once the output holds `stallAfter`, reading stops for `stallMs`, so that the child is left waiting on
+  /// a full pipe, and then `signalAfterStall` (unless 0) is sent to it.
+  std::string stallAfter;
+  int stallMs = 0;
+  int signalAfterStall = 0;
 };
 
 struct PipedResult {
