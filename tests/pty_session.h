@@ -23,6 +23,20 @@ struct ChildStatus {
 };
 std::ostream& operator<<(std::ostream& os, const ChildStatus& status);
 
+/// True when the program under test (built with the tests) runs under AddressSanitizer, whose runtime
+/// takes descriptors and the fault signals for itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 /// Waits short enough that a broken run fails fast, long enough for a loaded machine.
 constexpr int kWaitMs = 3000;
 

@@ -689,6 +689,10 @@ TEST_F(TerminalRun, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
                          SIGFPE};
   for (const int signal : signals) {
     SCOPED_TRACE(signal);
+    if (kSanitizedBuild && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE)) {
+      std::printf("[ skipped  ] signal %d: the sanitizer's own handler reports it and exits\n", signal);
+      continue;
+    }
     PtySession session(options());
     answer(session, "game", "");
     session.sendSignal(signal);
