@@ -770,6 +770,15 @@ TEST_F(TerminalRun, SignalOrHangUpDuringTheListingLosesNoListedLine) {
       {"SIGTERM", [](PtySession& s) { s.sendSignal(SIGTERM); }, SIGTERM, true},
       {"SIGINT from outside", [](PtySession& s) { s.sendSignal(SIGINT); }, SIGINT, true},
       {"hang-up", [](PtySession& s) { s.closeMaster(); }, SIGHUP, false},
+      // As a window closes with a shell in it: the shell passes the hang-up on, and the system sends
+      // it again as the shell exits.
+      {"hang-up, and SIGHUP twice more",
+       [](PtySession& s) {
+         s.closeMaster();
+         s.sendSignal(SIGHUP);
+         s.sendSignal(SIGHUP);
+       },
+       SIGHUP, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);

@@ -16,23 +16,37 @@ namespace {
 constexpr int kNotedSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr std::size_t kNotedCount = sizeof kNotedSignals / sizeof kNotedSignals[0];
 
+// A run ends within milliseconds of a signal. One that follows the first within this time is the same
+// request sent twice: a terminal that closes sends SIGHUP from the shell and again from the system
+// when the shell exits. One that comes later finds the run stuck, and ends it.
+constexpr long kRepeatWindowNs = 500L * 1000 * 1000;
+
 // Kept where the handler can reach it.
 volatile std::sig_atomic_t gNoted = 0;
+timespec gNotedAt{};
 TerminalMode* gTerminal = nullptr;
 struct sigaction gPrevious[kNotedCount];
 bool gReplaced[kNotedCount] = {};
 
+long nanosecondsSince(const timespec& then, const timespec& now) {
+  return (now.tv_sec - then.tv_sec) * 1000L * 1000 * 1000 + (now.tv_nsec - then.tv_nsec);
+}
+
+// Async-signal-safe: clock_gettime(2), and for a run that is stuck, the terminal's own restore and raise.
 void onNotedSignal(int number) {
-  if (gNoted == 0) {
-    gNoted = number;
-    return;
-  }
-  // Asked twice: the run did not get to the end of its line, so it ends here. The signal is held
-  // back while this handler runs and takes its default action as soon as the handler returns.
   const int savedErrno = errno;
-  if (gTerminal != nullptr) gTerminal->leave();
-  ::signal(number, SIG_DFL);
-  ::raise(number);
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  if (gNoted == 0) {
+    gNotedAt = now;
+    gNoted = number;
+  } else if (nanosecondsSince(gNotedAt, now) >= kRepeatWindowNs) {
+    // The signal is held back while this handler runs and takes its default action as soon as the
+    // handler returns.
+    if (gTerminal != nullptr) gTerminal->leave();
+    ::signal(number, SIG_DFL);
+    ::raise(number);
+  }
   errno = savedErrno;
 }
 

@@ -7,9 +7,9 @@
 
 /// At most one at a time in a process. While it lives, SIGTERM, SIGHUP and SIGINT are only noted
 /// (those ignored when the program started stay ignored): the run looks at `pending` where it can
-/// stop, finishes and closes its files, and then calls `raiseAgain`. A second such signal before
-/// that ends the process at once, the terminal given back first, for a run that cannot get to the
-/// end of its line.
+/// stop, finishes and closes its files, and then calls `raiseAgain`. Another such signal more than
+/// half a second later finds the run stuck and ends the process at once, the terminal given back
+/// first; one sooner is the same request sent twice.
 class SignalWatch {
  public:
   /// `terminal` is given back by `raiseAgain` and by a second signal.

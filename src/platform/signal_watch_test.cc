@@ -141,14 +141,25 @@ TEST(SignalWatchDeathTest, RaiseAgainGivesTheTerminalBackAndEndsByTheSignal) {
   }
 }
 
-TEST(SignalWatchDeathTest, SecondSignalEndsTheProcessAtOnce) {
+TEST(SignalWatch, SignalRepeatedAtOnceIsTheSameRequest) {
+  // A terminal that closes: SIGHUP from the shell, and again from the system as the shell exits.
+  FakeTerminalMode terminal;
+  SignalWatch watch(terminal);
+  ::raise(SIGHUP);
+  ::raise(SIGHUP);
+  ::raise(SIGTERM);
+  EXPECT_EQ(SIGHUP, watch.signal());
+  EXPECT_EQ(0, terminal.leaveCalls);
+}
+
+TEST(SignalWatchDeathTest, LaterSignalEndsAStuckRunAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // A run that cannot get to the end of its line is still ended by one more request.
   EXPECT_EXIT(
       {
         AnnouncingTerminal terminal;
         SignalWatch watch(terminal);
         ::raise(SIGTERM);
+        ::poll(nullptr, 0, 600);
         ::raise(SIGINT);
         ::_exit(0);
       },
