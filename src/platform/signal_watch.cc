@@ -19,7 +19,7 @@ constexpr std::size_t kNotedCount = sizeof kNotedSignals / sizeof kNotedSignals[
 // A run ends within milliseconds of a signal. One that follows the first within this time is the same
 // request sent twice: a terminal that closes sends SIGHUP from the shell and again from the system
 // when the shell exits. One that comes later finds the run stuck, and ends it.
-constexpr long kRepeatWindowNs = 500L * 1000 * 1000;
+constexpr long long kRepeatWindowNs = 500LL * 1000 * 1000;
 
 // Kept where the handler can reach it.
 volatile std::sig_atomic_t gNoted = 0;
@@ -28,8 +28,8 @@ TerminalMode* gTerminal = nullptr;
 struct sigaction gPrevious[kNotedCount];
 bool gReplaced[kNotedCount] = {};
 
-long nanosecondsSince(const timespec& then, const timespec& now) {
-  return (now.tv_sec - then.tv_sec) * 1000L * 1000 * 1000 + (now.tv_nsec - then.tv_nsec);
+long long nanosecondsSince(const timespec& then, const timespec& now) {
+  return static_cast<long long>(now.tv_sec - then.tv_sec) * 1000LL * 1000 * 1000 + (now.tv_nsec - then.tv_nsec);
 }
 
 // Async-signal-safe: clock_gettime(2), and for a run that is stuck, the terminal's own restore and raise.

@@ -132,8 +132,8 @@ void useSignalStack() {
 }
 
 // Only a signal still at its default action is taken: one that is ignored stays ignored, and one with
-// a handler of its own (a SignalWatch, a sanitizer's) keeps it.
-// Taken first and given back when it was not at its default, which costs one call a signal, not two.
+// a handler of its own (a SignalWatch's, a sanitizer's) keeps it. It is taken first and given back
+// when it was not at its default, which costs one call a signal rather than two.
 void handleIfDefault(int number, const struct sigaction& action) {
   struct sigaction previous {};
   if (::sigaction(number, &action, &previous) != 0) return;
