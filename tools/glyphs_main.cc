@@ -1,13 +1,14 @@
 // lumvane_glyphs DIR: writes the bitmap of every picture that a graphics page names into DIR.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "bmp_writer.h"
 #include "glyph_set.h"
-#include "platform/output_file.h"
+#include "platform/posix_file_system.h"
 #include "run_error.h"
 
 namespace {
@@ -41,13 +42,14 @@ int main(int argc, char** argv) {
   }
 
   std::string current;
+  PosixFileSystem files;
   try {
     const GlyphSet& glyphs = GlyphSet::builtIn();
     for (const int name : bitmapNames()) {
       current = (folder / bitmapFileName(name)).string();
-      OutputFile file(current);
-      file.writeBytes(bmpFile(glyphs.forBitmap(name)));
-      file.close();
+      const std::unique_ptr<ListingFile> file = files.createListing(current);
+      file->writeBytes(bmpFile(glyphs.forBitmap(name)));
+      file->close();
     }
   } catch (const RunError& failure) {
     std::cerr << kTool << "cannot write " << current << ": " << failure.what() << "\n";
