@@ -172,7 +172,9 @@ TEST(StreamMode, EndOfInputEndsTheRunAtEachPoint) {
     EXPECT_TRUE(run.result.status.exitedWith(c.exitCode)) << run.result.status;
     EXPECT_TRUE(endsWith(withLocationsMasked(run.result.output), c.outputEnd)) << printable(run.result.output);
     EXPECT_EQ(c.files, run.folder.names());
-    EXPECT_EQ("", run.result.errors);
+    // Standard error is not the screen here, so it holds the report line, if any, and nothing else.
+    const bool reported = c.exitCode != 0;
+    EXPECT_EQ(reported ? pastEnd.substr(1) : "", withLocationsMasked(run.result.errors));
   }
 }
 
