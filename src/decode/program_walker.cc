@@ -1,6 +1,5 @@
 #include "decode/program_walker.h"
 
-
 namespace {
 
 constexpr char kQuote = '"';
@@ -41,11 +40,20 @@ bool ProgramWalker::walkLine() {
   if (reader_.readWord() == 0) return false;
   const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
+  splitAtQuotes(body.bytes);
+  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended,
+                         text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size())};
+  for (Listing* listing : listings_) listing->writeLine(line);
+  // At the size limit the line stays unfinished: the read of its end byte fails.
+  if (!body.ended) reader_.readByte();
+  return true;
+}
 
+void ProgramWalker::splitAtQuotes(std::string_view body) {
   // Quotes alternate: each one opens or closes, and what lies between them is inside.
   runs_.clear();
   bool inQuote = false;
-  std::string_view rest = body.bytes;
+  std::string_view rest = body;
   while (!rest.empty()) {
     const std::size_t quote = rest.find(kQuote);
     const std::size_t stop = quote == std::string_view::npos ? rest.size() : quote;
@@ -55,10 +63,4 @@ bool ProgramWalker::walkLine() {
     inQuote = !inQuote;
     rest.remove_prefix(quote + 1);
   }
-
-  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended};
-  for (Listing* listing : listings_) listing->writeLine(line);
-  // At the size limit the line stays unfinished: the read of its end byte fails.
-  if (!body.ended) reader_.readByte();
-  return true;
 }
