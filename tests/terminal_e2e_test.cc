@@ -430,7 +430,7 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
   }
 }
 
-TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
+TEST_F(TerminalRun, LineHolds255CharactersAndBeepsOnceForKeysBeyondThatCameTogether) {
   PtySession session(options());
   ASSERT_TRUE(session.waitFor(kPrompt));
   const std::string line = "game" + std::string(251, ' ');
@@ -441,7 +441,8 @@ TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
   EXPECT_TRUE(session.waitExit().exitedWith(0));
   // Had a "z" been taken, the answer would have been a name of 258 characters.
   EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
-  EXPECT_EQ(2, countOf(session.output(), "\a"));
+  // Both "z" came in one write, so one beep stands for the two.
+  EXPECT_EQ(1, countOf(session.output(), "\a"));
   const ScreenModel screen = screenOf(session, 80);
   const int row = screen.lastRowStartingWith(kPrompt);
   ASSERT_GE(row, 0);

@@ -17,8 +17,8 @@ enum PcColor : int {
 /// A key as one character, or the character 0 and a PC scan code for function and cursor keys.
 using Key = std::string;
 
-/// How a typed line ended.
-enum class LineEnd { kEnter, kBreak, kEndOfInput };
+/// How a typed line ended. kTooLong: a line from a script that does not fit the length asked for.
+enum class LineEnd { kEnter, kBreak, kEndOfInput, kTooLong };
 
 struct TypedLine {
   std::string text;
@@ -54,7 +54,8 @@ class Console {
   virtual Key pollKey() = 0;
   /// Waits for a key; empty once the input has ended.
   virtual Key waitKey() = 0;
-  /// Reads one edited line of at most `maxLength` characters, echoed as typed.
+  /// Reads one edited line of at most `maxLength` bytes, echoed as typed. On a terminal a character
+  /// past the limit is refused with a beep; a longer line from a script ends as kTooLong.
   virtual TypedLine readLine(std::size_t maxLength) = 0;
 
   /// True when the keyboard and the screen are both the console, neither redirected.

@@ -15,6 +15,8 @@
 #include "platform/output_buffer.h"
 #include "platform/terminal_mode.h"
 
+class LineEcho;
+
 class TextConsole : public Console {
  public:
   /// The grid is this wide, or narrower when the terminal is.
@@ -50,10 +52,7 @@ class TextConsole : public Console {
   void applyColor();
   void newRow();
   void emit(std::string_view bytes) { out_.append(bytes); }
-  void emitCursorMove(int count, char direction);
-  void redraw(const LineEditor& editor);
-  void moveCursorTo(std::size_t position);
-  TypedLine finishLine(const LineEditor& editor, LineEnd end);
+  TypedLine finishLine(LineEcho& echo, const LineEditor& editor, LineEnd end);
 
   TerminalMode& mode_;
   ByteSource& keyboard_;
@@ -68,9 +67,4 @@ class TextConsole : public Console {
   int wantedColor_ = 15;
   // The sequence that sets each colour of the palette, made once.
   std::array<std::string, 16> colorSequences_;
-
-  // While a line is typed: where it starts and where the terminal's cursor stands, both counted in
-  // cells from the start of the prompt's row.
-  std::size_t lineStart_ = 0;
-  std::size_t cursorCell_ = 0;
 };

@@ -408,14 +408,14 @@ TEST(TextConsole, TypingIsEchoedAndEnterEndsTheRow) {
   EXPECT_EQ(screen.faults, std::vector<std::string>{});
 }
 
-TEST(TextConsole, InsertAfterLeftRedrawsTheLine) {
+TEST(TextConsole, InsertAfterLeftRedrawsFromTheCursorOn) {
   ConsoleRig rig("abd" + kLeft + "c\r");
   rig.console.write("? ");
   EXPECT_EQ(rig.console.readLine(255).text, "abcd");
   EXPECT_EQ(rig.shown(),
             "? abd"
-            "\r\x1b[2Cabd\x1b[J\r\x1b[4C"
-            "\r\x1b[2Cabcd\x1b[J\r\x1b[5C"
+            "\r\x1b[4C"
+            "cd\r\x1b[5C"
             "\r\x1b[6C\r\n");
   EXPECT_EQ(rig.model().rows(), std::vector<std::string>{"? abcd"});
 }
@@ -526,18 +526,44 @@ TEST(TextConsole, PromptThatFillsTheRowPutsTheTypingOnTheNext) {
 }
 
 TEST(TextConsole, CharacterBeyondTheLimitBeeps) {
-  ConsoleRig rig(std::string(256, 'a') + "b\r");
+  ConsoleRig rig(std::string(256, 'a') + "\r");
   rig.console.write("? ");
   const TypedLine line = rig.console.readLine(255);
   EXPECT_EQ(line.text, std::string(255, 'a'));
+  EXPECT_EQ(line.end, LineEnd::kEnter);
   const std::string& bytes = rig.shown();
-  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 2);
-  EXPECT_GT(bytes.find('\a'), bytes.rfind('a')) << "both beeps come after the 255th character";
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 1);
+  EXPECT_GT(bytes.find('\a'), bytes.rfind('a')) << "the beep comes after the 255th character";
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? " + std::string(78, 'a'), std::string(80, 'a'),
                                                      std::string(80, 'a'), std::string(17, 'a')}));
   EXPECT_EQ(screen.row, 4);
   EXPECT_EQ(screen.col, 0);
+}
+
+TEST(TextConsole, RefusedKeysBeepOncePerReadOfWaitingInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // each one read of the keyboard
+    long beeps;
+  };
+  const std::string full(255, 'a');
+  const Case cases[] = {
+      {"a paste of 4000 characters", {std::string(4000, 'x')}, 1},
+      {"a paste that fills the line and goes on", {std::string(300, 'x')}, 1},
+      {"keys typed one by one at the limit", {full, "b", "c", "d"}, 3},
+      {"a paste that takes two reads", {std::string(5000, 'x')}, 2},
+      {"an accepted key between refused ones in one read", {full + "b\bcd"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> reads = c.reads;
+    reads.push_back("\r");
+    ConsoleRig rig(reads);
+    rig.console.write("? ");
+    EXPECT_EQ(rig.console.readLine(255).text.size(), 255u) << c.name;
+    const std::string& bytes = rig.shown();
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), c.beeps) << c.name;
+  }
 }
 
 TEST(TextConsole, BreakLeavesTheCursorRightAfterTheTypedText) {
