@@ -1,6 +1,7 @@
 #include "dialogue_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <set>
 
@@ -168,10 +169,16 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
   std::size_t fills = 0;
   std::set<std::size_t> fillsWithRefusals;
   std::string bytes;
+  std::string checkedText;
+  std::size_t checkedCursor = SIZE_MAX;
   const auto showAndCheck = [&](const std::string& after) {
     bytes.clear();
     echo.show(editor.text(), editor.cursor(), bytes);
     screen.play(bytes);
+    // Nothing sent and nothing changed: the screen is the one already checked.
+    if (bytes.empty() && editor.text() == checkedText && editor.cursor() == checkedCursor) return std::string();
+    checkedText = editor.text();
+    checkedCursor = editor.cursor();
     std::string failure =
         checkLineOnScreen(screen, width, startCell, editor.text(), editor.cursor(), CursorAt::kCursor);
     if (failure.empty() && editor.text().size() > setUp.maxLength) failure = "the line is over its limit";
@@ -287,32 +294,33 @@ std::string checkLineOnScreen(const ScreenCheck& screen, std::size_t rowWidth, s
   if (!screen.faults().empty()) return screen.faults().front();
   const std::size_t width = screen.width();
   if (rowWidth == 0 || rowWidth > width) return "rows wider than the screen";
-  // What each cell must hold, by its place on the screen; every other cell must be blank.
+  // What each cell must hold, by its place on the screen; every other cell must be blank. A glyph
+  // is named by its index, the prompt by kPrompt.
+  constexpr std::size_t kBlank = SIZE_MAX;
+  constexpr std::size_t kPrompt = SIZE_MAX - 1;
   struct Wanted {
-    std::string text;
-    std::string what;
+    std::string_view text = " ";
+    std::size_t glyph = kBlank;
   };
-  std::vector<Wanted> wanted;
-  const auto place = [&](std::size_t cell) -> Wanted& {
-    const std::size_t at = cell / rowWidth * width + cell % rowWidth;
-    if (wanted.size() <= at) wanted.resize(at + 1, Wanted{" ", ""});
-    return wanted[at];
-  };
-  for (std::size_t cell = 0; cell < startCell; ++cell) place(cell) = Wanted{"P", "the prompt"};
   const std::vector<Placed> glyphs = expectedGlyphs(line, rowWidth, startCell);
-  for (const Placed& glyph : glyphs) {
-    place(glyph.cell) = Wanted{glyph.shown, "byte " + std::to_string(glyph.start) + " of the line"};
-    if (glyph.cells == 2) place(glyph.cell + 1) = Wanted{"", "the right half of byte " + std::to_string(glyph.start)};
-  }
   const std::size_t end = glyphs.empty() ? startCell : glyphs.back().cell + glyphs.back().cells;
-  const std::size_t cellsShown = std::max(wanted.size(), screen.rowCount() * width);
-  for (std::size_t at = 0; at < cellsShown; ++at) {
-    const Wanted want = at < wanted.size() ? wanted[at] : Wanted{" ", ""};
-    const std::string shown = screen.cell(at / width, at % width);
-    if (shown == want.text) continue;
+  const auto placeOf = [&](std::size_t cell) { return cell / rowWidth * width + cell % rowWidth; };
+  std::vector<Wanted> wanted(std::max(placeOf(end) + 1, screen.rowCount() * width));
+  for (std::size_t cell = 0; cell < startCell; ++cell) wanted[placeOf(cell)] = Wanted{"P", kPrompt};
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    wanted[placeOf(glyphs[i].cell)] = Wanted{glyphs[i].shown, i};
+    if (glyphs[i].cells == 2) wanted[placeOf(glyphs[i].cell + 1)] = Wanted{"", i};
+  }
+  for (std::size_t at = 0; at < wanted.size(); ++at) {
+    const Wanted& want = wanted[at];
+    if (screen.cellIs(at / width, at % width, want.text)) continue;
     const std::string where = cellName(at, width);
-    if (want.what.empty()) return "something is left over at " + where + ": \"" + shown + "\"";
-    return want.what + " should show as \"" + want.text + "\" at " + where + ", which holds \"" + shown + "\"";
+    const std::string shown = "\"" + screen.cell(at / width, at % width) + "\"";
+    if (want.glyph == kBlank) return "something is left over at " + where + ": " + shown;
+    const std::string what = want.glyph == kPrompt ? std::string("the prompt")
+                             : want.text.empty()   ? "the right half of byte " + std::to_string(glyphs[want.glyph].start)
+                                                   : "byte " + std::to_string(glyphs[want.glyph].start) + " of the line";
+    return what + " should show as \"" + std::string(want.text) + "\" at " + where + ", which holds " + shown;
   }
   std::size_t cursorCell = end;
   if (at == CursorAt::kCursor) {

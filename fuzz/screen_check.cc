@@ -29,6 +29,12 @@ std::string ScreenCheck::cell(std::size_t row, std::size_t column) const {
   return c.rightHalf ? std::string() : c.text;
 }
 
+bool ScreenCheck::cellIs(std::size_t row, std::size_t column, std::string_view text) const {
+  if (row >= rows_.size() || column >= width_) return text == " ";
+  const Cell& c = rows_[row][column];
+  return c.rightHalf ? text.empty() : c.text == text;
+}
+
 bool ScreenCheck::isRightHalf(std::size_t row, std::size_t column) const {
   return row < rows_.size() && column < width_ && rows_[row][column].rightHalf;
 }

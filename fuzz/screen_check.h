@@ -21,6 +21,8 @@ class ScreenCheck {
   std::size_t rowCount() const { return rows_.size(); }
   /// The text of a cell: " " when blank, "" for the right half of a wide character.
   std::string cell(std::size_t row, std::size_t column) const;
+  /// True when the cell holds `text`, as cell() would give it.
+  bool cellIs(std::size_t row, std::size_t column, std::string_view text) const;
   /// True when the cell is the right half of a wide character.
   bool isRightHalf(std::size_t row, std::size_t column) const;
 

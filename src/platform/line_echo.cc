@@ -20,9 +20,11 @@ LineEcho::LineEcho(std::size_t width, std::size_t startColumn)
     : width_(width == 0 ? 1 : width), startCell_(startColumn), endCell_(startColumn), cursorCell_(startColumn) {}
 
 std::vector<LineEcho::Placed> LineEcho::layOut(std::string_view line) const {
+  std::vector<Glyph> glyphs = glyphsOf(line);
   std::vector<Placed> placed;
+  placed.reserve(glyphs.size());
   std::size_t cell = startCell_;
-  for (Glyph& glyph : glyphsOf(line)) {
+  for (Glyph& glyph : glyphs) {
     std::size_t cells = static_cast<std::size_t>(glyph.cells);
     if (cells > width_) {
       glyph.shown = kReplacementShown;

@@ -155,7 +155,8 @@ LineEditor::Outcome LineEditor::eraseGlyph(bool beforeCursor) {
 
 void LineEditor::moveCursorToGlyphEdge() {
   // Bytes typed or taken away can join their neighbours into one glyph, or part them; a cursor left
-  // inside a glyph goes to its end.
+  // inside a glyph goes to its end. The end of the line is the end of a glyph.
+  if (cursor_ >= text_.size()) return;
   for (const Glyph& glyph : glyphsOf(text_)) {
     if (glyph.start < cursor_ && cursor_ < glyph.start + glyph.size) {
       cursor_ = glyph.start + glyph.size;
