@@ -476,3 +476,27 @@ TEST_F(BrowserPage, ImagesAreFoundInFoldersWhoseNamesMarkupOrUrlsWouldMisread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowserPage, BaseNameShowsAsTypedAndAddsNoMarkup) {
+  const std::string program = programFile({{10, "\x99\"HI\""}});
+  for (const std::string name : {"<img src=x onerror=alert(1)>", "a&b", "x<y", "say \"hi\""}) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    folder.write(name + ".prg", program);
+    ASSERT_TRUE(makePage(name, "nyn", folder));
+    const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
+    EXPECT_FALSE(read.timedOut);
+    EXPECT_EQ(read.document.find("<img"), std::string::npos) << read.document;
+    const std::size_t title = read.document.find("<title>");
+    ASSERT_NE(title, std::string::npos) << read.document;
+    const std::size_t titleEnd = read.document.find("</title>", title);
+    EXPECT_EQ(decodeEntities(read.document.substr(title + 7, titleEnd - title - 7)), name + ".prg for the Vic 20");
+    const std::size_t bold = read.document.find("<b>");
+    ASSERT_NE(bold, std::string::npos) << read.document;
+    EXPECT_EQ(decodeEntities(read.document.substr(bold + 3, read.document.find("</b>", bold) - bold - 3)), name + ".prg");
+  }
+}
+
+}  // namespace
