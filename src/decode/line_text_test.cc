@@ -62,6 +62,18 @@ TEST(LineText, NumberAndEntriesOfEachSide) {
   }
 }
 
+// The number is written two digits at a time: every number a line can have, against the plain decimal.
+TEST(LineText, EveryLineNumberInDecimalAndOneBlank) {
+  LineText text;
+  for (unsigned number = 0; number <= 65535; ++number) {
+    const std::string_view written = text.write(LineNumberText(number), nullptr, 0, 0);
+    if (written != std::to_string(number) + " ") {
+      ADD_FAILURE() << number << " written as \"" << written << "\"";
+      break;
+    }
+  }
+}
+
 // Every code after the longest entry of each side and before the shortest, so that a slot copied
 // whole shows through wherever its entry is not written over.
 TEST(LineText, EveryCodeOnEachSideAsThePlainFormWritesIt) {
