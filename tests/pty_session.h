@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scratch_folder.h"
+
 /// How a child ended.
 struct ChildStatus {
   bool timedOut = false;  ///< still running at the deadline, then killed
@@ -34,28 +36,6 @@ struct ProgramLine {
 
 /// A program file: the load address, the line records linked as a real machine links them, the end link.
 std::string programFile(const std::vector<ProgramLine>& lines, unsigned loadAddress = 0x1001);
-
-/// A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string pathOf(const std::string& name) const { return path_ + "/" + name; }
-
-  void write(const std::string& name, std::string_view bytes) const;
-  /// The file's bytes; empty when it cannot be read.
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-  /// The names in the folder, sorted.
-  std::vector<std::string> names() const;
-
- private:
-  std::string path_;
-};
 
 struct PtyOptions {
   unsigned short columns = 80;

@@ -1,0 +1,22 @@
+// Wires the Windows console and file system to the run.
+#include <windows.h>
+
+#include "platform/text_console.h"
+#include "platform/win32_console_mode.h"
+#include "platform/win32_file_system.h"
+#include "platform/win32_handle_io.h"
+#include "run/run_driver.h"
+
+int main() {
+  // A drive without a disk is reported as an error of the call ("Disk not ready"), not in a box
+  // that waits for someone to click it.
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  Win32ConsoleMode terminal(input, output);
+  HandleSource keyboard(input);
+  HandleSink screen(output, FaultSite::kConsoleOutput);
+  TextConsole console(screen, keyboard, terminal);
+  Win32FileSystem files;
+  return runLumvane(console, files);
+}

@@ -1,0 +1,13 @@
+/// The host's files on Windows, reached through the wide-character Win32 calls.
+#pragma once
+
+#include "platform/file_system.h"
+
+/// Names arrive as UTF-8 and reach CreateFileW as UTF-16; a name that Windows cannot take as a
+/// file's (not UTF-8, a device's reserved name, a stray colon, a wildcard) is "Bad file name".
+/// Bytes are read and written exactly, with no CR LF translation.
+class Win32FileSystem : public FileSystem {
+ public:
+  std::string readProgram(const std::string& name, std::size_t limit) override;
+  std::unique_ptr<ListingFile> createListing(const std::string& name) override;
+};

@@ -1,0 +1,43 @@
+/// Bytes to and from Windows handles, standard input and output among them, with no CR LF translation.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "platform/byte_sink.h"
+#include "platform/byte_source.h"
+#include "platform/run_error.h"
+
+/// Writes all of `bytes` to `handle`, or throws RunError with the message for the failure.
+void writeAll(HANDLE handle, std::string_view bytes, FaultSite site);
+
+/// A handle that the program does not own, such as standard output.
+class HandleSink : public ByteSink {
+ public:
+  HandleSink(HANDLE handle, FaultSite site) : handle_(handle), site_(site) {}
+
+  void writeBytes(std::string_view bytes) override { writeAll(handle_, bytes, site_); }
+
+ private:
+  HANDLE handle_;
+  FaultSite site_;
+};
+
+/// Bytes from a handle that the program does not own: a pipe, a file or a device. A pipe is waited
+/// on by looking into it, as Windows has no poll for pipes; a file or a device is read straight away.
+class HandleSource : public ByteSource {
+ public:
+  explicit HandleSource(HANDLE handle);
+
+  std::size_t readSome(char* buffer, std::size_t capacity, int timeoutMs) override;
+  bool ended() const override { return ended_; }
+
+ private:
+  // Waits up to `timeoutMs` (0 or more) until the pipe holds a byte or has ended; false on time-out.
+  bool waitForPipe(int timeoutMs);
+
+  HANDLE handle_;
+  bool pipe_;
+  bool ended_ = false;
+};
