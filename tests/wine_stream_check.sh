@@ -1,0 +1,69 @@
+#!/bin/sh
+# Stream mode on Windows gives the same bytes as on Linux. Each case runs the native lumvane and
+# lumvane.exe under wine, each in its own copy of one folder, with the same answers on standard input
+# and standard output to a file; then the exit statuses must match and the two folders must be the
+# same byte for byte: the screen output, the .txt and .htm listings, and which files were made.
+#
+# Usage: tests/wine_stream_check.sh NATIVE_LUMVANE LUMVANE_EXE    (WINE names wine, default "wine")
+set -eu
+native=$(realpath "$1")
+windows=$(realpath "$2")
+wine=${WINE:-wine}
+top=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+# check NAME PROGRAM ANSWERS [SETUP [INPUT]]: ANSWERS is a printf format; SETUP is run in each
+# folder before the run; INPUT "file" gives the answers from a file instead of a pipe.
+check() {
+  name=$1 program=$2 answers=$3 setup=${4:-} input=${5:-pipe}
+  printf "$answers" > "$work/answers"
+  for side in native windows; do
+    rm -rf "${work:?}/$side"
+    mkdir "$work/$side"
+    if [ -n "$program" ]; then cp "$program" "$work/$side/game.prg"; fi
+    if [ -n "$setup" ]; then (cd "$work/$side" && eval "$setup"); fi
+  done
+  if [ "$input" = file ]; then
+    if (cd "$work/native" && "$native" < "$work/answers" > screen.out 2>/dev/null); then ns=0; else ns=$?; fi
+    if (cd "$work/windows" && "$wine" "$windows" < "$work/answers" > screen.out 2>"$work/errors"); then ws=0; else ws=$?; fi
+  else
+    if (cd "$work/native" && cat "$work/answers" | "$native" > screen.out 2>/dev/null); then ns=0; else ns=$?; fi
+    if (cd "$work/windows" && cat "$work/answers" | "$wine" "$windows" > screen.out 2>"$work/errors"); then ws=0; else ws=$?; fi
+  fi
+  if [ "$ns" = "$ws" ] && diff -r "$work/native" "$work/windows" > "$work/diff" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name: exit $ns natively, $ws under wine"
+    head -n 20 "$work/diff"
+    head -n 5 "$work/errors"
+  fi
+}
+
+for program in "$top"/examples/*.prg "$top"/fuzz/corpus/*.prg; do
+  case_name=$(basename "$program")
+  check "$case_name, text and page" "$program" 'game\nyyn'
+  check "$case_name, page with images" "$program" 'game\nnyypics/\n'
+  check "$case_name, Esc after the first line" "$program" 'game.PRG\nyn\033'
+done
+
+hello="$top/examples/hello.prg"
+check "no input at all" "$hello" ''
+check "an empty name" "$hello" '\r\n'
+check "a missing program" "$hello" 'missing\nyy'
+check "a missing folder" "$hello" 'nofolder/game\nyy'
+check "a wildcard" "$hello" 'gam*\nyy'
+check "a folder as the program" "$hello" 'sub\nyy' 'mkdir sub.prg'
+check "Redo from start, then a quoted name" "$hello" 'a,b\n  "game"  \nnn'
+check "keys that answer no question" "$hello" 'game\nx1\033ny\r'
+check "input ending at a question" "$hello" 'game\n'
+check "Ctrl+C in a typed line" "$hello" 'gam\003'
+check "a UTF-8 name" "$hello" 'Gr\303\274\303\237e\nyy\r' 'mv game.prg Grüße.prg'
+check "answers from a file" "$hello" 'game\r\nyyn' '' file
+check "listings that replace old ones" "$hello" 'game\nyyn' 'printf old > game.txt; printf older > game.htm'
+
+echo "wine: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
