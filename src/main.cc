@@ -2,6 +2,7 @@
 #include "platform/fd_io.h"
 #include "platform/fd_source.h"
 #include "platform/posix_file_system.h"
+#include "platform/stream_identity.h"
 #include "platform/terminal_guard.h"
 #include "platform/text_console.h"
 #include "run/run_driver.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 }  // namespace
 
@@ -19,5 +21,7 @@ int main() {
   FdSink screen(kStandardOutput, FaultSite::kConsoleOutput);
   TextConsole console(screen, keyboard, terminal);
   PosixFileSystem files;
-  return runLumvane(console, files);
+  FdSink standardError(kStandardError, FaultSite::kConsoleOutput);
+  const ErrorOutput errors{&standardError, !sameOpenFile(kStandardError, kStandardOutput)};
+  return runLumvane(console, files, errors);
 }

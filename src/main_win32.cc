@@ -1,11 +1,20 @@
 // Wires the Windows console and file system to the run.
 #include <windows.h>
 
+#include "platform/stream_identity.h"
 #include "platform/text_console.h"
 #include "platform/win32_console_mode.h"
 #include "platform/win32_file_system.h"
 #include "platform/win32_handle_io.h"
 #include "run/run_driver.h"
+
+namespace {
+
+// The C library's numbers for the standard streams, which it keeps on the standard handles.
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+}  // namespace
 
 int main() {
   // A drive without a disk is reported as an error of the call ("Disk not ready"), not in a box
@@ -18,5 +27,7 @@ int main() {
   HandleSink screen(output, FaultSite::kConsoleOutput);
   TextConsole console(screen, keyboard, terminal);
   Win32FileSystem files;
-  return runLumvane(console, files);
+  HandleSink standardError(::GetStdHandle(STD_ERROR_HANDLE), FaultSite::kConsoleOutput);
+  const ErrorOutput errors{&standardError, !sameOpenFile(kStandardError, kStandardOutput)};
+  return runLumvane(console, files, errors);
 }

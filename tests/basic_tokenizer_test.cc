@@ -29,7 +29,7 @@ std::string hex(const std::string& data) {
 
 class BasicTokenizerTest : public ::testing::Test {
  protected:
-  BasicTokenizerTest() : tables_(std::make_unique<CharTables>()) { loadCharTables(*tables_); }
+  BasicTokenizerTest() : tables_(&charTables()) {}
 
   // The body bytes of a one-line program "10 <text>", or the error text.
   std::string body(const std::string& text) const {
@@ -39,7 +39,7 @@ class BasicTokenizerTest : public ::testing::Test {
     return program.bytes.substr(6, program.bytes.size() - 6 - 3);
   }
 
-  std::unique_ptr<CharTables> tables_;
+  const CharTables* tables_;
 };
 
 TEST_F(BasicTokenizerTest, PrintLineGivesTheRecordTheMachineSaves) {
@@ -130,7 +130,7 @@ TEST_F(BasicTokenizerTest, MnemonicsBecomeTheirCodesOnEachSideOfTheQuotes) {
 
 TEST_F(BasicTokenizerTest, EveryMnemonicOfTheInsideTableReadsBackAsItsCode) {
   for (unsigned code = 1; code < kCodeCount; ++code) {
-    const std::string entry(tables_->textInside[code]);
+    const std::string entry(tables_->textEntry(static_cast<std::uint8_t>(code), true));
     if (entry.size() < 3 || entry.front() != '{' || entry == "{SYM}") continue;
     EXPECT_EQ(hex(body("\"" + entry)), hex(bytes({'"', code}))) << entry;
   }
@@ -138,7 +138,7 @@ TEST_F(BasicTokenizerTest, EveryMnemonicOfTheInsideTableReadsBackAsItsCode) {
 
 TEST_F(BasicTokenizerTest, EveryMnemonicOfTheOutsideTableReadsBackAsItsCode) {
   for (unsigned code = 1; code < kCodeCount; ++code) {
-    const std::string entry(tables_->textOutside[code]);
+    const std::string entry(tables_->textEntry(static_cast<std::uint8_t>(code), false));
     if (entry.size() < 3 || entry.front() != '{' || entry == "{SYM}") continue;
     EXPECT_EQ(hex(body(entry)), hex(bytes({code}))) << entry;
   }
@@ -147,15 +147,16 @@ TEST_F(BasicTokenizerTest, EveryMnemonicOfTheOutsideTableReadsBackAsItsCode) {
 TEST_F(BasicTokenizerTest, GraphicsOutsideQuotesShowTheSamePictureAsInside) {
   int checked = 0;
   for (unsigned code = 0xA1; code <= 0xDF; ++code) {
-    const std::string entry(tables_->textInside[code]);
+    const std::string entry(tables_->textEntry(static_cast<std::uint8_t>(code), true));
     if (code == 0xBF || entry == "{SYM}") continue;  // {C=B} has no second code
     const std::string outside = body("REM " + entry);
     ASSERT_EQ(outside.size(), 3u) << entry << ": " << outside;
     const auto outsideCode = static_cast<unsigned char>(outside[2]);
-    const std::string_view picture = tables_->graphicsInside[code];
-    const std::string_view outsidePicture = tables_->graphicsOutside[outsideCode];
-    EXPECT_EQ(outsidePicture.substr(0, 15), picture.substr(0, 15)) << entry;
-    EXPECT_FALSE(isKeyword(*tables_, static_cast<std::uint8_t>(outsideCode))) << entry;
+    const int picture = tables_->htmlEntry(static_cast<std::uint8_t>(code), true, true).image;
+    const int outsidePicture = tables_->htmlEntry(outsideCode, true, false).image;
+    EXPECT_NE(picture, -1) << entry;
+    EXPECT_EQ(outsidePicture, picture) << entry;
+    EXPECT_FALSE(tables_->isKeyword(outsideCode)) << entry;
     ++checked;
   }
   EXPECT_EQ(checked, 62);
@@ -163,7 +164,7 @@ TEST_F(BasicTokenizerTest, GraphicsOutsideQuotesShowTheSamePictureAsInside) {
 
 TEST_F(BasicTokenizerTest, EveryKeywordReadsBackAsItsToken) {
   for (unsigned code = 0x80; code <= 0xDD; ++code) {
-    const std::string spelling(tables_->textOutside[code]);
+    const std::string spelling(tables_->textEntry(static_cast<std::uint8_t>(code), false));
     EXPECT_EQ(hex(body(spelling)), hex(bytes({code}))) << spelling;
   }
 }

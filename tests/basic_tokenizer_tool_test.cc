@@ -1,6 +1,5 @@
 // The tokenizer as a command-line tool, run as a child the way a shell runs it.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "scratch_folder.h"
 #include "test_files.h"
 
 namespace {
@@ -26,8 +26,8 @@ int runTool(const std::string& arguments) {
 
 TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
   if (!std::filesystem::exists(toolPath())) GTEST_SKIP() << "lumvane_tokenize is not built: " << toolPath();
-  const auto folder = std::filesystem::temp_directory_path() / ("lumvane-tokenize-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
   const std::string good = (folder / "good.bas").string();
   const std::string bad = (folder / "bad.bas").string();
   std::ofstream(good) << "10 PRINT \"HI\"\n";
@@ -42,7 +42,6 @@ TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder / "bad.prg"));
 
   EXPECT_EQ(runTool("2>/dev/null"), 2);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

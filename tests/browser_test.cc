@@ -25,6 +25,7 @@
 #include "test_files.h"
 #include "listing_text.h"
 #include "pty_session.h"
+#include "scratch_folder.h"
 #include "tables/char_tables.h"
 
 namespace {
@@ -228,16 +229,19 @@ Listing expectedGraphics(const std::string& program, const CharTables& tables) {
         inQuote = !inQuote;
         continue;
       }
-      const std::string_view entry = htmlEntry(tables, static_cast<std::uint8_t>(code), 1, inQuote ? kTrue : kFalse);
-      if (entry.substr(0, kImageTag.size()) != kImageTag) {
-        listing.text += std::string(entry);
+      const CharTables::GraphicsEntry entry = tables.htmlEntry(static_cast<std::uint8_t>(code), true, inQuote);
+      if (entry.image < 0) {
+        listing.text += std::string(entry.text);
         continue;
       }
-      const std::string_view rest = entry.substr(kImageTag.size(), entry.size() - kImageTag.size() - 1);
-      const std::size_t blank = rest.find(' ');
+      constexpr char kHex[] = "0123456789abcdef";
       Image image;
-      image.source = std::string(kImagePath) + std::string(rest.substr(0, blank));
-      image.alt = blank == std::string_view::npos ? "(none)" : std::string(rest.substr(blank + std::string_view(" ALT=").size()));
+      image.source = std::string(kImagePath) + kHex[entry.image >> 4] + kHex[entry.image & 15] + ".bmp";
+      std::string alt;
+      for (const char c : entry.text) {
+        if (c != ' ') alt += c;
+      }
+      image.alt = entry.text.size() > 1 && entry.text.front() == '{' && entry.text != "{SYM}" ? alt : "(none)";
       listing.text += kImageMark;
       listing.images.push_back(image);
     }
@@ -254,7 +258,6 @@ class BrowserPage : public ::testing::Test {
       GTEST_SKIP() << "chromium is not installed, so the pages are not checked in a browser "
                       "(apt-get install chromium; .ci/run installs it)";
     }
-    loadCharTables(*tables_);
   }
 
   // Makes the page of example `name` with the built program and has the browser read it.
@@ -277,7 +280,7 @@ class BrowserPage : public ::testing::Test {
   }
 
   std::optional<std::string> browser_;
-  std::unique_ptr<CharTables> tables_ = std::make_unique<CharTables>();
+  const CharTables* tables_ = &charTables();
 };
 
 TEST_F(BrowserPage, ListingReadsAsTheTextListing) {

@@ -1,22 +1,12 @@
 // What a whole run costs, counted rather than timed: system calls, peak memory, instructions, and the
 // colour changes sent to a terminal. Each count runs the built program as a child in a folder of its own.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -25,8 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "test_files.h"
 #include "program_generator.h"
+#include "pty_session.h"
+#include "scratch_folder.h"
+#include "screen_model.h"
+#include "test_files.h"
 #include "tables/char_tables.h"
 
 namespace {
@@ -39,11 +32,6 @@ constexpr int kChildTimeoutMs = 20000;
 
 // ---------------------------------------------------------------------------------------------
 // The binary and the tools.
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::uint64_t littleEndian(const std::string& bytes, std::size_t offset, std::size_t width) {
   std::uint64_t value = 0;
@@ -105,61 +93,6 @@ std::string reasonNotToCount() {
   const std::optional<std::string> variable = findTool(name); \
   if (!variable) GTEST_SKIP() << name " is not installed; this count needs it"
 
-// ---------------------------------------------------------------------------------------------
-// A folder of its own for each run.
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char name[] = "/tmp/lumvane_budget_XXXXXX";
-    if (::mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~ScratchFolder() {
-    if (!path_.empty()) {
-      const std::string command = "rm -rf '" + path_ + "'";
-      [[maybe_unused]] const int ignored = std::system(command.c_str());
-    }
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-using Clock = std::chrono::steady_clock;
-
-int millisecondsLeft(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Waits for `pid` until the deadline, then kills it; the exit status, or -1 when it had to be killed.
-int reap(pid_t pid, Clock::time_point deadline) {
-  for (;;) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (done < 0 && errno != EINTR) return -1;
-    if (millisecondsLeft(deadline) == 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -1;
-    }
-    ::usleep(2000);
-  }
-}
-
-struct ChildRun {
-  int exitStatus = -1;
-  std::string output;
-  /// The child's peak resident memory in KiB, read while it waited at the closing prompt; -1 if unseen.
-  long peakKib = -1;
-};
-
 // The peak resident size of a live process: counts the new image only, unlike ru_maxrss of a forked
 // child, which keeps the peak of the process it was forked from.
 long peakResidentKib(pid_t pid) {
@@ -179,73 +112,12 @@ const std::vector<std::string> kLoginEnvironment = {
     "SHLVL=1", "TERM=xterm-256color", "USER=user", "_=/usr/bin/lumvane",
 };
 
-// Runs `argv` in `folder` with `input` on standard input and standard output in a pipe. With
-// `waitText` set, standard input stays open until that text has been written, and the peak memory is
-// read then; otherwise it ends right after `input`. `environment`, when given, replaces the test's own.
-ChildRun runChild(const std::vector<std::string>& argv, const std::string& folder, const std::string& input,
-                  const std::string& waitText = "", const std::vector<std::string>* environment = nullptr) {
-  ChildRun run;
-  int toChild[2];
-  int fromChild[2];
-  if (::pipe(toChild) != 0) return run;
-  if (::pipe(fromChild) != 0) {
-    ::close(toChild[0]);
-    ::close(toChild[1]);
-    return run;
-  }
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(toChild[0], 0);
-    ::dup2(fromChild[1], 1);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, 2);
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    if (environment != nullptr) {
-      std::vector<char*> variables;
-      for (const std::string& variable : *environment) variables.push_back(const_cast<char*>(variable.c_str()));
-      variables.push_back(nullptr);
-      ::execve(args[0], args.data(), variables.data());
-    } else {
-      ::execv(args[0], args.data());
-    }
-    ::_exit(127);
-  }
-  ::close(toChild[0]);
-  ::close(fromChild[1]);
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kChildTimeoutMs);
-  if (pid < 0) {
-    ::close(toChild[1]);
-    ::close(fromChild[0]);
-    return run;
-  }
-  // The input is far smaller than a pipe holds, so this write does not wait for the child.
-  [[maybe_unused]] const ssize_t written = ::write(toChild[1], input.data(), input.size());
-  int inputFd = toChild[1];
-  if (waitText.empty()) {
-    ::close(inputFd);
-    inputFd = -1;
-  }
-  char buffer[65536];
-  while (millisecondsLeft(deadline) > 0) {
-    pollfd ready{fromChild[0], POLLIN, 0};
-    if (::poll(&ready, 1, std::min(millisecondsLeft(deadline), 200)) < 0 && errno != EINTR) break;
-    if (ready.revents == 0) continue;
-    const ssize_t got = ::read(fromChild[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    run.output.append(buffer, static_cast<std::size_t>(got));
-    if (inputFd >= 0 && run.output.find(waitText) != std::string::npos) {
-      run.peakKib = peakResidentKib(pid);
-      ::close(inputFd);
-      inputFd = -1;
-    }
-  }
-  if (inputFd >= 0) ::close(inputFd);
-  ::close(fromChild[0]);
-  run.exitStatus = reap(pid, deadline);
+// A stream-mode run in `folder`: `input` on standard input, the output collected from pipes.
+PipedRun pipedRunIn(const ScratchFolder& folder, const std::string& input) {
+  PipedRun run;
+  run.input = input;
+  run.directory = folder.path();
+  run.timeoutMs = kChildTimeoutMs;
   return run;
 }
 
@@ -285,17 +157,17 @@ TEST(RunBudget, LargestProgramWithBothListingsTakesFewSystemCalls) {
   SKIP_UNLESS_COUNTABLE();
   REQUIRE_TOOL(strace, "strace");
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  writeFile(folder.file("prog.prg"), generateProgram(11, kMaxProgramSize));
+  folder.write("prog.prg", generateProgram(11, kMaxProgramSize));
 
-  const std::string summary = folder.file("strace.txt");
-  const ChildRun run =
-      runChild({*strace, "-f", "-c", "-o", summary, LUMVANE_BINARY}, folder.path(), "prog\nyyn");
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  const std::string summary = folder.pathOf("strace.txt");
+  PipedRun run = pipedRunIn(folder, "prog\nyyn");
+  run.launcher = {*strace, "-f", "-c", "-o", summary};
+  const PipedResult result = runPiped(run);
+  ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
   // The run really listed the program into both files.
-  EXPECT_NE(run.output.find("Press any key to exit."), std::string::npos) << run.output;
-  EXPECT_GT(readAll(folder.file("prog.txt")).size(), kMaxProgramSize);
-  EXPECT_TRUE(endsWith(readAll(folder.file("prog.htm")), kPageEnd));
+  EXPECT_NE(result.output.find("Press any key to exit."), std::string::npos) << result.output;
+  EXPECT_GT(folder.read("prog.txt").size(), kMaxProgramSize);
+  EXPECT_TRUE(endsWith(folder.read("prog.htm"), kPageEnd));
 
   const std::string counts = readAll(summary);
   const long calls = totalSystemCalls(counts);
@@ -308,18 +180,21 @@ TEST(RunBudget, LargestProgramWithBothListingsTakesFewSystemCalls) {
 TEST(RunBudget, LargestProgramWithBothListingsStaysWithinEightMebibytes) {
   SKIP_UNLESS_COUNTABLE();
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  writeFile(folder.file("prog.prg"), generateProgram(12, kMaxProgramSize));
+  folder.write("prog.prg", generateProgram(12, kMaxProgramSize));
 
   // Standard input stays open until the closing prompt, where every listing byte has been written
   // and the process still lives to be measured.
-  const ChildRun run = runChild({LUMVANE_BINARY}, folder.path(), "prog\nyyn", "Press any key to exit.");
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(readAll(folder.file("prog.htm")), kPageEnd));
-  ASSERT_GT(run.peakKib, 0) << "the peak memory could not be read at the closing prompt";
-  EXPECT_LE(run.peakKib, kPeakMemoryBudgetKib);
-  RecordProperty("peak_kib", static_cast<int>(run.peakKib));
-  std::cout << "[ figures  ] peak resident memory, 32767-byte program, both listings: " << run.peakKib
+  long peakKib = -1;
+  PipedRun run = pipedRunIn(folder, "prog\nyyn");
+  run.holdInputUntil = "Press any key to exit.";
+  run.whileHeld = [&peakKib](pid_t pid) { peakKib = peakResidentKib(pid); };
+  const PipedResult result = runPiped(run);
+  ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
+  EXPECT_TRUE(endsWith(folder.read("prog.htm"), kPageEnd));
+  ASSERT_GT(peakKib, 0) << "the peak memory could not be read at the closing prompt";
+  EXPECT_LE(peakKib, kPeakMemoryBudgetKib);
+  RecordProperty("peak_kib", static_cast<int>(peakKib));
+  std::cout << "[ figures  ] peak resident memory, 32767-byte program, both listings: " << peakKib
             << " KiB\n";
 }
 
@@ -327,16 +202,16 @@ TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
   SKIP_UNLESS_COUNTABLE();
   REQUIRE_TOOL(valgrind, "valgrind");
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  writeFile(folder.file("prog.prg"), generateProgram(13, kTypicalProgramSize));
+  folder.write("prog.prg", generateProgram(13, kTypicalProgramSize));
 
-  const std::string profile = folder.file("callgrind.out");
-  const ChildRun run = runChild(
-      {*valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile, LUMVANE_BINARY}, folder.path(),
-      "prog\nyn", "", &kLoginEnvironment);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_GT(readAll(folder.file("prog.txt")).size(), kTypicalProgramSize);
-  EXPECT_NE(::access(folder.file("prog.htm").c_str(), F_OK), 0) << "no HTML listing was asked for";
+  const std::string profile = folder.pathOf("callgrind.out");
+  PipedRun run = pipedRunIn(folder, "prog\nyn");
+  run.launcher = {*valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile};
+  run.environment = kLoginEnvironment;
+  const PipedResult result = runPiped(run);
+  ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
+  EXPECT_GT(folder.read("prog.txt").size(), kTypicalProgramSize);
+  EXPECT_FALSE(folder.exists("prog.htm")) << "no HTML listing was asked for";
 
   const long instructions = instructionCount(readAll(profile));
   ASSERT_GT(instructions, 0) << "no instruction count in " << profile;
@@ -359,8 +234,7 @@ struct Shown {
 // The listing's visible characters as the walk colours them: line numbers blue, keyword tokens red
 // outside quotes, quotes and all inside them green, everything else bright white.
 std::vector<Shown> expectedListing(const std::string& program) {
-  CharTables tables;
-  loadCharTables(tables);
+  const CharTables& tables = charTables();
   std::vector<Shown> shown;
   auto show = [&shown](std::string_view text, int color) {
     for (char c : text) shown.push_back({c, color});
@@ -386,9 +260,9 @@ std::vector<Shown> expectedListing(const std::string& program) {
         show("\"", 2);
         inQuote = !inQuote;
       } else if (inQuote) {
-        show(tables.textInside[code], 2);
+        show(tables.textEntry(code, true), 2);
       } else {
-        show(tables.textOutside[code], isKeyword(tables, code) ? 4 : 15);
+        show(tables.textEntry(code, false), tables.isKeyword(code) ? 4 : 15);
       }
     }
     ++at;
@@ -417,96 +291,58 @@ int changesAlong(const std::vector<Shown>& shown, int startColor) {
   return changes;
 }
 
-int colorOfSgr(const std::string& parameters) {
-  // The foreground parameters of the PC colours that the program uses, and 0 for the reset.
-  if (parameters == "34") return 1;
-  if (parameters == "32") return 2;
-  if (parameters == "31") return 4;
-  if (parameters == "97" || parameters == "40;97") return 15;
-  return -1;
+// The parameters of the SGR sequences that the program sends: the colours it uses, the set-up's bright
+// white on black, and the reset.
+bool knownSgr(const std::string& parameters) {
+  for (const char* known : {"34", "32", "31", "97", "40;97", "0"}) {
+    if (parameters == known) return true;
+  }
+  return false;
 }
 
-// What reached the terminal: every SGR sequence counted, the visible characters kept with the colour
-// in force, every other control sequence dropped.
-struct ScreenReading {
-  int sgrCount = 0;
-  int unknownSgr = 0;
+// The parameters of every SGR sequence in `bytes`, in order.
+std::vector<std::string> sgrParameters(const std::string& bytes) {
+  std::vector<std::string> sequences;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x40) ++end;
+    if (end < bytes.size() && bytes[end] == 'm') sequences.push_back(bytes.substr(at + 2, end - at - 2));
+  }
+  return sequences;
+}
+
+// The visible characters on the screen, row by row, each with the colour it is shown in.
+std::vector<Shown> shownOn(const ScreenModel& screen) {
   std::vector<Shown> shown;
-};
-
-ScreenReading readScreen(const std::string& bytes) {
-  ScreenReading reading;
-  int color = 15;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      std::size_t end = i + 2;
-      while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) < 0x40 || bytes[end] == '[')) ++end;
-      if (end < bytes.size() && bytes[end] == 'm') {
-        ++reading.sgrCount;
-        const std::string parameters = bytes.substr(i + 2, end - i - 2);
-        if (parameters != "0") {
-          const int next = colorOfSgr(parameters);
-          if (next < 0) ++reading.unknownSgr;
-          color = next;
-        }
-      }
-      i = end;
-    } else if (visible(c)) {
-      reading.shown.push_back({c, color});
+  for (int row = 0; row < screen.rowCount(); ++row) {
+    for (int column = 0; column < screen.width(); ++column) {
+      const ScreenModel::Cell cell = screen.cell(row, column);
+      if (cell.character.empty()) continue;
+      // Nothing outside ASCII is sent, so anything else shows as a character that no listing holds.
+      const char c = cell.character.size() == 1 ? cell.character[0] : '\x7f';
+      if (visible(c)) shown.push_back({c, cell.color});
     }
   }
-  return reading;
+  return shown;
 }
 
-struct PtyRun {
-  int exitStatus = -1;
-  std::string screen;
-};
+// The program on a pseudo-terminal of 80 by 30 in `folder`, behind `launcher` when one is given.
+PtyOptions terminalIn(const ScratchFolder& folder, std::vector<std::string> launcher = {}) {
+  PtyOptions options;
+  options.term = "xterm";
+  options.directory = folder.path();
+  options.launcher = std::move(launcher);
+  return options;
+}
 
-// Runs `argv` in a pseudo-terminal of 80 by 30 in `folder`; each answer is typed once the screen shows
-// its prompt.
-PtyRun runInTerminal(const std::vector<std::string>& argv, const std::string& folder,
-                     const std::vector<std::pair<std::string, std::string>>& promptsAndAnswers) {
-  PtyRun run;
-  winsize size{};
-  size.ws_row = 30;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return run;
-  if (pid == 0) {
-    ::setenv("TERM", "xterm", 1);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
+// Types each answer once the screen shows its prompt, then waits for the end.
+ChildStatus answerInTerminal(PtySession& session,
+                             const std::vector<std::pair<std::string, std::string>>& promptsAndAnswers) {
+  for (const auto& [prompt, answer] : promptsAndAnswers) {
+    if (!session.waitFor(prompt, kChildTimeoutMs)) break;
+    session.send(answer);
   }
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kChildTimeoutMs);
-  std::size_t nextAnswer = 0;
-  std::size_t searchFrom = 0;
-  char buffer[65536];
-  while (millisecondsLeft(deadline) > 0) {
-    pollfd ready{master, POLLIN, 0};
-    if (::poll(&ready, 1, std::min(millisecondsLeft(deadline), 200)) < 0 && errno != EINTR) break;
-    if (ready.revents == 0) continue;
-    const ssize_t got = ::read(master, buffer, sizeof buffer);
-    if (got <= 0) break;  // EIO once the child has gone and the terminal has hung up
-    run.screen.append(buffer, static_cast<std::size_t>(got));
-    while (nextAnswer < promptsAndAnswers.size()) {
-      const std::size_t at = run.screen.find(promptsAndAnswers[nextAnswer].first, searchFrom);
-      if (at == std::string::npos) break;
-      searchFrom = at + promptsAndAnswers[nextAnswer].first.size();
-      const std::string& answer = promptsAndAnswers[nextAnswer].second;
-      [[maybe_unused]] const ssize_t written = ::write(master, answer.data(), answer.size());
-      ++nextAnswer;
-    }
-  }
-  ::close(master);
-  run.exitStatus = reap(pid, deadline);
-  return run;
+  return session.waitExit(kChildTimeoutMs);
 }
 
 const std::vector<std::pair<std::string, std::string>> kListingOnly = {
@@ -518,60 +354,69 @@ const std::vector<std::pair<std::string, std::string>> kListingOnly = {
 
 TEST(TerminalBudget, ColourChangesMatchTheListingsColourRuns) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
   for (std::uint32_t seed : {21u, 22u}) {
     SCOPED_TRACE(seed);
     const std::string program = generateProgram(seed, 2500);
-    writeFile(folder.file("prog.prg"), program);
-    const PtyRun run = runInTerminal({LUMVANE_BINARY}, folder.path(), kListingOnly);
-    ASSERT_EQ(run.exitStatus, 0) << run.screen;
-    const ScreenReading reading = readScreen(run.screen);
-    EXPECT_EQ(reading.unknownSgr, 0);
+    folder.write("prog.prg", program);
+    PtySession session(terminalIn(folder));
+    const ChildStatus status = answerInTerminal(session, kListingOnly);
+    ASSERT_TRUE(status.exitedWith(0)) << status << "\n" << session.output();
+    const std::vector<std::string> sgr = sgrParameters(session.output());
+    for (const std::string& parameters : sgr) EXPECT_TRUE(knownSgr(parameters)) << "SGR " << parameters;
 
-    // The listing on the screen lies between the last answer's echo and the closing prompt.
     const std::vector<Shown> listing = visibleOnly(expectedListing(program));
     ASSERT_GT(listing.size(), program.size() / 2);
+    int runs = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i) runs += (i == 0 || listing[i].color != listing[i - 1].color);
+    const int sgrCount = static_cast<int>(sgr.size());
+    EXPECT_LE(sgrCount, runs + kSetUpAndResetChanges);
+    std::cout << "[ figures  ] seed " << seed << ": " << sgrCount << " SGR sequences for " << runs
+              << " colour runs in the listing (" << listing.size() << " visible characters)\n";
+    if (!ScreenModel::available()) continue;
+
+    // The listing on the screen lies between the last answer's echo and the closing prompt.
+    ScreenModel screen(80, 30);
+    screen.feed(session.output());
+    EXPECT_TRUE(screen.faults().empty()) << ::testing::PrintToString(screen.faults());
+    const std::vector<Shown> shown = shownOn(screen);
     std::string screenText;
-    for (const Shown& s : reading.shown) screenText += s.character;
+    for (const Shown& s : shown) screenText += s.character;
     const std::size_t start = screenText.find("LOADaddress$");
     ASSERT_NE(start, std::string::npos) << screenText;
-    ASSERT_GE(reading.shown.size(), start + listing.size());
     std::string expectedText;
     for (const Shown& s : listing) expectedText += s.character;
-    ASSERT_EQ(screenText.substr(start, listing.size()), expectedText);
+    ASSERT_EQ(screenText.substr(start), expectedText + "Pressanykeytoexit.");
     for (std::size_t i = 0; i < listing.size(); ++i) {
-      ASSERT_EQ(reading.shown[start + i].color, listing[i].color)
+      ASSERT_EQ(shown[start + i].color, listing[i].color)
           << "character " << i << " '" << listing[i].character << "' of the listing";
     }
 
     // The dialogue before and the closing prompt after are bright white, the colour in force after
     // set-up, so every change beyond set-up and reset is one between two runs of the listing, and the
     // last brings back bright white for the closing prompt.
-    std::vector<Shown> wholeRun(reading.shown.begin(), reading.shown.begin() + static_cast<long>(start));
-    for (const Shown& s : wholeRun) ASSERT_EQ(s.color, 15) << "dialogue character '" << s.character << "'";
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (i < start || i >= start + listing.size()) {
+        ASSERT_EQ(shown[i].color, 15) << "dialogue character '" << shown[i].character << "'";
+      }
+    }
+    std::vector<Shown> wholeRun(shown.begin(), shown.begin() + static_cast<long>(start));
     wholeRun.insert(wholeRun.end(), listing.begin(), listing.end());
     wholeRun.push_back({'P', 15});
-    const int runChanges = changesAlong(wholeRun, 15);
-    int runs = 0;
-    for (std::size_t i = 0; i < listing.size(); ++i) runs += (i == 0 || listing[i].color != listing[i - 1].color);
-    EXPECT_EQ(reading.sgrCount, runChanges + kSetUpAndResetChanges);
-    EXPECT_LE(reading.sgrCount, runs + kSetUpAndResetChanges);
-    std::cout << "[ figures  ] seed " << seed << ": " << reading.sgrCount << " SGR sequences for " << runs
-              << " colour runs in the listing (" << listing.size() << " visible characters)\n";
+    EXPECT_EQ(sgrCount, changesAlong(wholeRun, 15) + kSetUpAndResetChanges);
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST(TerminalBudget, ListingReachesTheTerminalInFewWrites) {
   SKIP_UNLESS_COUNTABLE();
   REQUIRE_TOOL(strace, "strace");
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  writeFile(folder.file("prog.prg"), generateProgram(23, kMaxProgramSize));
-  const std::string trace = folder.file("writes.txt");
+  folder.write("prog.prg", generateProgram(23, kMaxProgramSize));
+  const std::string trace = folder.pathOf("writes.txt");
   // Strings long enough for a whole screen buffer, so that the prompts can be found in them.
-  const PtyRun run = runInTerminal({*strace, "-e", "trace=write", "-s", "70000", "-o", trace, LUMVANE_BINARY},
-                                   folder.path(), kListingOnly);
-  ASSERT_EQ(run.exitStatus, 0) << run.screen;
+  PtySession session(terminalIn(folder, {*strace, "-e", "trace=write", "-s", "70000", "-o", trace}));
+  const ChildStatus status = answerInTerminal(session, kListingOnly);
+  ASSERT_TRUE(status.exitedWith(0)) << status;
 
   // The listing goes out after the last question has been shown and before the closing prompt is.
   std::istringstream lines(readAll(trace));

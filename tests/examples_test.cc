@@ -14,6 +14,7 @@
 #include "listing_text.h"
 #include "basic_tokenizer.h"
 #include "pty_session.h"
+#include "scratch_folder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 /// A terminal stand-in whose answers are set by the test and whose take-overs are counted.
 #pragma once
 
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "platform/terminal_mode.h"
 
 class FakeTerminalMode : public TerminalMode {

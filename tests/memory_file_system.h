@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 class MemoryFileSystem : public FileSystem {
  public:

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -35,20 +34,16 @@ int millisecondsLeft(Clock::time_point deadline) {
 
 Clock::time_point deadlineIn(int milliseconds) { return Clock::now() + std::chrono::milliseconds(milliseconds); }
 
-// The parent's environment with the terminal's own variables replaced; made before fork, since the
-// child may only call async-signal-safe functions until it execs.
-class Environment {
+// Words for execve, made before fork, since the child may only call async-signal-safe functions until it
+// execs. Neither copied nor moved: the pointers point into the strings it holds.
+class ExecList {
  public:
-  explicit Environment(const std::string& term) {
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-      const std::string_view text(*entry);
-      if (text.rfind("TERM=", 0) == 0 || text.rfind("COLUMNS=", 0) == 0 || text.rfind("LINES=", 0) == 0) continue;
-      strings_.emplace_back(text);
-    }
-    strings_.push_back("TERM=" + term);
+  explicit ExecList(std::vector<std::string> strings) : strings_(std::move(strings)) {
     for (std::string& text : strings_) pointers_.push_back(text.data());
     pointers_.push_back(nullptr);
   }
+  ExecList(const ExecList&) = delete;
+  ExecList& operator=(const ExecList&) = delete;
   char** get() { return pointers_.data(); }
 
  private:
@@ -56,9 +51,26 @@ class Environment {
   std::vector<char*> pointers_;
 };
 
-char* binaryArgument() {
-  static char binary[] = LUMVANE_BINARY;
-  return binary;
+// The launcher's words, then the built program.
+ExecList commandLine(const std::vector<std::string>& launcher) {
+  std::vector<std::string> words = launcher;
+  words.emplace_back(LUMVANE_BINARY);
+  return ExecList(std::move(words));
+}
+
+// The test's own environment; with `term` set, the terminal's own variables replaced by that type.
+std::vector<std::string> inheritedEnvironment(const std::string* term) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (term != nullptr &&
+        (text.rfind("TERM=", 0) == 0 || text.rfind("COLUMNS=", 0) == 0 || text.rfind("LINES=", 0) == 0)) {
+      continue;
+    }
+    variables.emplace_back(text);
+  }
+  if (term != nullptr) variables.push_back("TERM=" + *term);
+  return variables;
 }
 
 void closeFrom(int lowest) {
@@ -164,8 +176,8 @@ PtySession::PtySession(const PtyOptions& options) {
   ::tcsetattr(slave_, TCSANOW, &settings);
   ::tcgetattr(slave_, &before_);
 
-  Environment environment(options.term);
-  char* argv[] = {binaryArgument(), nullptr};
+  ExecList environment(inheritedEnvironment(&options.term));
+  ExecList command = commandLine(options.launcher);
   const int nullInput = options.inputFromNull ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
   const std::string directory = options.directory;
 
@@ -181,7 +193,7 @@ PtySession::PtySession(const PtyOptions& options) {
     if (::chdir(directory.c_str()) != 0) ::_exit(kExecFailed);
     // A run ended by SIGQUIT leaves no core file behind.
     setLimit(RLIMIT_CORE, kNoCoreFile);
-    ::execve(argv[0], argv, environment.get());
+    ::execve(command.get()[0], command.get(), environment.get());
     ::_exit(kExecFailed);
   }
   if (nullInput >= 0) ::close(nullInput);
@@ -324,9 +336,14 @@ PipedResult runPiped(const PipedRun& run) {
     if (written <= 0) throw std::runtime_error("cannot fill the input pipe");
     done += static_cast<std::size_t>(written);
   }
-  ::close(input[1]);
+  int heldInput = input[1];
+  if (run.holdInputUntil.empty()) {
+    ::close(heldInput);
+    heldInput = -1;
+  }
 
-  char* argv[] = {binaryArgument(), nullptr};
+  ExecList command = commandLine(run.launcher);
+  ExecList environment(run.environment ? *run.environment : inheritedEnvironment(nullptr));
   const std::string directory = run.directory;
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
@@ -338,7 +355,7 @@ PipedResult runPiped(const PipedRun& run) {
     if (::chdir(directory.c_str()) != 0) ::_exit(kExecFailed);
     setLimit(RLIMIT_NOFILE, run.openFileLimit);
     setLimit(RLIMIT_FSIZE, run.fileSizeLimit);
-    ::execve(argv[0], argv, environ);
+    ::execve(command.get()[0], command.get(), environment.get());
     ::_exit(kExecFailed);
   }
   ::close(input[0]);
@@ -362,7 +379,13 @@ PipedResult runPiped(const PipedRun& run) {
         --open;
       }
     }
+    if (heldInput >= 0 && result.output.find(run.holdInputUntil) != std::string::npos) {
+      if (run.whileHeld) run.whileHeld(pid);
+      ::close(heldInput);
+      heldInput = -1;
+    }
   }
+  if (heldInput >= 0) ::close(heldInput);
   result.status = reapBy(pid, deadline);
   for (pollfd& stream : streams) {
     if (stream.fd >= 0) ::close(stream.fd);

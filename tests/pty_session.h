@@ -1,4 +1,4 @@
-/// Runs the built lumvane as a child with a deadline, on a pseudo-terminal or on pipes, in a scratch folder.
+/// Runs the built lumvane as a child with a deadline, on a pseudo-terminal or on pipes, in a folder of the test's.
 #pragma once
 
 #include <sys/resource.h>
@@ -6,12 +6,12 @@
 #include <termios.h>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "scratch_folder.h"
 
 /// How a child ended.
 struct ChildStatus {
@@ -44,6 +44,8 @@ struct PtyOptions {
   std::string directory = ".";
   /// Standard input from /dev/null, the output still the terminal.
   bool inputFromNull = false;
+  /// A command that starts the program, such as a tracer with its options; the program's path follows it.
+  std::vector<std::string> launcher;
 };
 
 /// The program on a pseudo-terminal of its own: keys in, the screen stream out, the terminal's settings
@@ -102,6 +104,14 @@ std::string describeSettings(const termios& settings);
 struct PipedRun {
   std::string input;
   std::string directory = ".";
+  /// A command that starts the program, such as a tracer with its options; the program's path follows it.
+  std::vector<std::string> launcher;
+  /// The child's whole environment; without it the child gets the test's own.
+  std::optional<std::vector<std::string>> environment;
+  /// When set, the input ends only once the output shows this text, and `whileHeld` is called then
+  /// with the child's process id: a way to look at a run that still lives, waiting for a key.
+  std::string holdInputUntil;
+  std::function<void(pid_t)> whileHeld;
   /// Limits set in the child before the start; 0 leaves a limit as it is.
   rlim_t openFileLimit = 0;
   rlim_t fileSizeLimit = 0;

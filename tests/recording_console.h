@@ -32,10 +32,19 @@ inline ConsoleEvent shownLineEnd(int color = kPcBrightWhite) { return ConsoleEve
 class RecordingConsole : public Console {
  public:
   void setUp() override { setUpCalls++; }
-  void restore() override { restoreCalls++; }
+  void restore() noexcept override { restoreCalls++; }
 
   void setColor(int pcColor) override { color = pcColor; }
   void write(std::string_view text) override { events.push_back(shown(color, std::string(text))); }
+  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      color = ends[i].color;
+      write(text.substr(start, ends[i].end - start));
+      start = ends[i].end;
+    }
+  }
+  bool showsPieces() const override { return true; }
   void endLine() override { events.push_back(shownLineEnd(color)); }
 
   /// The next scripted key, or no key once the script is used up.

@@ -8,14 +8,16 @@
 #include <stdexcept>
 #include <system_error>
 
+namespace fs = std::filesystem;
+
 ScratchFolder::ScratchFolder() {
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  const fs::path base = fs::temp_directory_path();
   std::random_device seed;
-  // A folder is made only when none of its name exists, so a name already taken is tried again.
+  // A folder is made only where nothing of its name exists, so a name already taken is tried again.
   for (int attempt = 0; attempt < 64; ++attempt) {
-    const std::filesystem::path candidate = base / ("lumvane-test-" + std::to_string(seed()));
+    const fs::path candidate = base / ("lumvane-test-" + std::to_string(seed()));
     std::error_code error;
-    if (std::filesystem::create_directory(candidate, error)) {
+    if (fs::create_directory(candidate, error)) {
       path_ = candidate.generic_string();
       return;
     }
@@ -24,8 +26,17 @@ ScratchFolder::ScratchFolder() {
 }
 
 ScratchFolder::~ScratchFolder() {
+  // Tests lock folders and files to provoke faults; unlock every folder first, or what lies in one
+  // that was made unwritable would stay behind.
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (auto entry = fs::recursive_directory_iterator(path_, ignored); entry != fs::recursive_directory_iterator();
+       entry.increment(ignored)) {
+    if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) {
+      fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  }
+  fs::remove_all(path_, ignored);
 }
 
 void ScratchFolder::write(const std::string& name, std::string_view bytes) const {
@@ -41,14 +52,12 @@ std::string ScratchFolder::read(const std::string& name) const {
 
 bool ScratchFolder::exists(const std::string& name) const {
   std::error_code ignored;
-  return std::filesystem::exists(pathOf(name), ignored);
+  return fs::exists(pathOf(name), ignored);
 }
 
 std::vector<std::string> ScratchFolder::names() const {
   std::vector<std::string> result;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    result.push_back(entry.path().filename().string());
-  }
+  for (const auto& entry : fs::directory_iterator(path_)) result.push_back(entry.path().filename().string());
   std::sort(result.begin(), result.end());
   return result;
 }

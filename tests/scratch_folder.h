@@ -1,4 +1,4 @@
-/// A fresh folder under the temporary folder for one test, removed with everything in it.
+/// A fresh folder of its own for one test, removed with everything in it when the test is done.
 #pragma once
 
 #include <string>

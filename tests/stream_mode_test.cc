@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "scratch_folder.h"
 #include "run/run_driver.h"
+#include "version.h"
 #include "run/run_options.h"
 
 namespace {
@@ -21,7 +23,7 @@ const std::string kProgram = programFile({
 const std::string kTextListing = "10 PRINT \"HI\"\r\n20 GOTO 10\r\n30 PRINT\"{C=K}\"\r\n40 END\r\n";
 
 std::string banner() {
-  return std::string("Quorlith v") + kVersionText + ". " + std::string(kMakerNotice) + "\n\n";
+  return "Quorlith v" + std::string(kVersionText) + ". " + std::string(kMakerNotice) + "\n\n";
 }
 
 const std::string kTextQuestion = "Text output file   [Y]es/[n]o ?\n";

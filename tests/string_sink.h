@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/byte_sink.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 class StringSink : public ByteSink {
  public:

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "scratch_folder.h"
+#include "screen_model.h"
 #include "tables/char_tables.h"
 
 namespace {
@@ -50,140 +52,7 @@ const std::string kNotAnswers =
 // 10 PRINT "HI" / 20 GOTO 10
 const std::string kProgram = programFile({{10, "\x99 \"HI\""}, {20, "\x89 10"}});
 
-// The screen as a terminal 80 or so columns wide keeps it, rows that scrolled away included. Anything the
-// program should not rely on is noted as a fault: a character past the right edge (which the terminal
-// would wrap on its own), a control byte or sequence that the program has no business sending.
-class ScreenModel {
- public:
-  ScreenModel(int columns, int rows) : columns_(columns), rows_(rows) { clear(); }
-
-  void feed(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const char c = bytes[i];
-      if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-        std::size_t end = i + 2;
-        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
-        if (end == bytes.size()) {
-          faults.push_back("unfinished sequence");
-          return;
-        }
-        control(bytes.substr(i + 2, end - i - 2), bytes[end]);
-        i = end;
-      } else if (c == '\r') {
-        column_ = 0;
-      } else if (c == '\n') {
-        lineFeed();
-      } else if (c == '\a') {
-        ++beeps;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        faults.push_back("control byte " + std::to_string(static_cast<unsigned char>(c)));
-      } else {
-        put(c);
-      }
-    }
-  }
-
-  /// Every row shown since the screen was last cleared, as written (blanks included), top to bottom.
-  const std::vector<std::string>& rows() const { return lines_; }
-  /// The row, less trailing blanks.
-  std::string row(std::size_t index) const {
-    const std::string& text = lines_.at(index);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-  /// The index of the last row that starts with `text`, or -1.
-  int lastRowStartingWith(std::string_view text) const {
-    for (std::size_t i = lines_.size(); i-- > 0;) {
-      if (lines_[i].compare(0, text.size(), text) == 0) return static_cast<int>(i);
-    }
-    return -1;
-  }
-
-  int beeps = 0;
-  std::vector<std::string> faults;
-
- private:
-  void clear() {
-    lines_.assign(static_cast<std::size_t>(rows_), std::string());
-    top_ = 0;
-    row_ = 0;
-    column_ = 0;
-  }
-
-  void lineFeed() {
-    if (row_ + 1 == top_ + static_cast<std::size_t>(rows_)) {
-      lines_.emplace_back();
-      ++top_;
-    }
-    ++row_;
-  }
-
-  void put(char c) {
-    if (column_ >= columns_) {
-      faults.push_back("a character past the right edge on row " + std::to_string(row_));
-      column_ = 0;
-      lineFeed();
-    }
-    std::string& line = lines_[row_];
-    if (line.size() <= static_cast<std::size_t>(column_)) line.resize(static_cast<std::size_t>(column_) + 1, ' ');
-    line[static_cast<std::size_t>(column_++)] = c;
-  }
-
-  void control(std::string_view parameters, char final) {
-    const int count = parameters.empty() || parameters[0] == '?' ? 1 : std::max(1, std::stoi(std::string(parameters)));
-    const auto bottom = top_ + static_cast<std::size_t>(rows_) - 1;
-    switch (final) {
-      case 'm':
-        return;
-      case 'h':
-        if (parameters == "?1049") clear();
-        if (parameters == "?1049" || parameters == "?25") return;
-        break;
-      case 'l':
-        if (parameters == "?1049" || parameters == "?25") return;
-        break;
-      case 'J':
-        if (parameters.empty()) {
-          lines_[row_].resize(std::min(lines_[row_].size(), static_cast<std::size_t>(column_)));
-          for (std::size_t r = row_ + 1; r <= bottom; ++r) lines_[r].clear();
-          return;
-        }
-        if (parameters == "2") {
-          for (std::size_t r = top_; r <= bottom; ++r) lines_[r].clear();
-          return;
-        }
-        break;
-      case 'H':
-        if (parameters.empty()) {
-          row_ = top_;
-          column_ = 0;
-          return;
-        }
-        break;
-      case 'A':
-        row_ = row_ >= top_ + static_cast<std::size_t>(count) ? row_ - static_cast<std::size_t>(count) : top_;
-        column_ = std::min(column_, columns_ - 1);
-        return;
-      case 'B':
-        row_ = std::min(bottom, row_ + static_cast<std::size_t>(count));
-        column_ = std::min(column_, columns_ - 1);
-        return;
-      case 'C':
-        column_ = std::min(columns_ - 1, column_ + count);
-        return;
-      default:
-        break;
-    }
-    faults.push_back("sequence ESC [ " + std::string(parameters) + " " + final);
-  }
-
-  int columns_;
-  int rows_;
-  std::vector<std::string> lines_;
-  std::size_t top_ = 0;
-  std::size_t row_ = 0;
-  int column_ = 0;
-};
-
+// The screen of the session's terminal, which is 30 rows high.
 ScreenModel screenOf(const PtySession& session, int columns) {
   ScreenModel screen(columns, 30);
   screen.feed(session.output());
@@ -239,9 +108,10 @@ void pressKeysUntilEnd(PtySession& session) {
 // The text that the rows from `first` on show for a line typed there: full rows run on to the next.
 std::string typedText(const ScreenModel& screen, int first, int columns) {
   std::string text;
-  for (auto r = static_cast<std::size_t>(first); r < screen.rows().size(); ++r) {
-    text += screen.rows()[r];
-    if (screen.rows()[r].size() < static_cast<std::size_t>(columns)) break;
+  for (int r = first; r < screen.rowCount(); ++r) {
+    const std::string row = screen.written(r);
+    text += row;
+    if (row.size() < static_cast<std::size_t>(columns)) break;
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
@@ -252,26 +122,18 @@ int countOf(std::string_view text, std::string_view part) {
   return count;
 }
 
-const CharTables& charTables() {
-  static const std::unique_ptr<CharTables> tables = [] {
-    auto loaded = std::make_unique<CharTables>();
-    loadCharTables(*loaded);
-    return loaded;
-  }();
-  return *tables;
-}
 
 // The pieces the console writes for one program line: the line number text, then one per body byte.
 std::vector<std::string> piecesOf(const ProgramLine& line) {
   std::vector<std::string> pieces{std::to_string(line.number) + " "};
-  Truth inQuote = kFalse;
+  bool inQuote = false;
   for (const char c : line.body) {
     const auto code = static_cast<std::uint8_t>(c);
     if (code == '"') {
       pieces.emplace_back("\"");
-      inQuote = toggled(inQuote);
+      inQuote = !inQuote;
     } else {
-      pieces.emplace_back(textEntry(charTables(), code, inQuote));
+      pieces.emplace_back(charTables().textEntry(code, inQuote));
     }
   }
   return pieces;
@@ -420,14 +282,16 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
     finish(session);
     EXPECT_TRUE(session.waitExit().exitedWith(0));
     EXPECT_TRUE(folder.exists(c.name + ".txt")) << ::testing::PrintToString(folder.names());
+    std::remove(folder.pathOf(c.name + ".txt").c_str());
+    if (!ScreenModel::available()) continue;
     const ScreenModel screen = screenOf(session, 80);
     const int row = screen.lastRowStartingWith(kPrompt);
     ASSERT_GE(row, 0);
     EXPECT_EQ(kPrompt + c.name, typedText(screen, row, 80));
-    EXPECT_EQ(0, screen.beeps);
-    EXPECT_TRUE(screen.faults.empty()) << ::testing::PrintToString(screen.faults);
-    std::remove(folder.pathOf(c.name + ".txt").c_str());
+    EXPECT_EQ(0, screen.beeps());
+    EXPECT_TRUE(screen.faults().empty()) << ::testing::PrintToString(screen.faults());
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
@@ -442,13 +306,15 @@ TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
   // Had a "z" been taken, the answer would have been a name of 258 characters.
   EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
   EXPECT_EQ(2, countOf(session.output(), "\a"));
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = screenOf(session, 80);
   const int row = screen.lastRowStartingWith(kPrompt);
   ASSERT_GE(row, 0);
   // 23 + 255 cells: three full rows and 38 cells of the fourth, then the question on the next row.
-  EXPECT_EQ(std::string(38, ' '), screen.rows().at(static_cast<std::size_t>(row) + 3));
-  EXPECT_EQ("Text output file   [Y]es/[n]o ?", screen.row(static_cast<std::size_t>(row) + 4));
-  EXPECT_TRUE(screen.faults.empty()) << ::testing::PrintToString(screen.faults);
+  EXPECT_EQ(std::string(38, ' '), screen.written(row + 3));
+  EXPECT_EQ("Text output file   [Y]es/[n]o ?", screen.text(row + 4));
+  EXPECT_EQ(2, screen.beeps());
+  EXPECT_TRUE(screen.faults().empty()) << ::testing::PrintToString(screen.faults());
 }
 
 TEST_F(TerminalRun, RefusedAnswersAskAgainAndQuotesKeepBlanksAndCommas) {
@@ -465,6 +331,8 @@ TEST_F(TerminalRun, RefusedAnswersAskAgainAndQuotesKeepBlanksAndCommas) {
   finish(session);
   EXPECT_TRUE(session.waitExit().exitedWith(0));
   EXPECT_EQ((std::vector<std::string>{"game.prg", "my, game.prg", "my, game.txt"}), folder.names());
+  EXPECT_TRUE(terminalGivenBack(session));
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = screenOf(session, 80);
   const std::vector<std::string> expected = {
       kPrompt + "game,x", "", "Redo from start", kPrompt + "\"game\" x", "", "Redo from start",
@@ -473,9 +341,8 @@ TEST_F(TerminalRun, RefusedAnswersAskAgainAndQuotesKeepBlanksAndCommas) {
   const int first = screen.lastRowStartingWith(kPrompt + "game,x");
   ASSERT_GE(first, 0);
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(expected[i], screen.row(static_cast<std::size_t>(first) + i)) << i;
+    EXPECT_EQ(expected[i], screen.text(first + static_cast<int>(i))) << i;
   }
-  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 TEST_F(TerminalRun, CtrlCBreaksTheLineAndWaitsForAKey) {
@@ -487,13 +354,14 @@ TEST_F(TerminalRun, CtrlCBreaksTheLineAndWaitsForAKey) {
   EXPECT_FALSE(session.endsWithin(200));
   pressKeysUntilEnd(session);
   EXPECT_TRUE(session.waitExit().exitedWith(1));
+  EXPECT_EQ((std::vector<std::string>{"game.prg"}), folder.names());
+  EXPECT_TRUE(terminalGivenBack(session));
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = screenOf(session, 80);
   const int row = screen.lastRowStartingWith(kPrompt);
   ASSERT_GE(row, 0);
-  EXPECT_EQ(kPrompt + "gam*Break*", screen.row(static_cast<std::size_t>(row)));
-  EXPECT_EQ(kHitAnyKey, screen.row(static_cast<std::size_t>(row) + 1));
-  EXPECT_EQ((std::vector<std::string>{"game.prg"}), folder.names());
-  EXPECT_TRUE(terminalGivenBack(session));
+  EXPECT_EQ(kPrompt + "gam*Break*", screen.text(row));
+  EXPECT_EQ(kHitAnyKey, screen.text(row + 1));
 }
 
 TEST_F(TerminalRun, EscBetweenLinesStopsTheListingAndThePageKeepsItsFoot) {
@@ -541,32 +409,32 @@ TEST_F(TerminalRun, PiecesAreNeverSplitOnAWiderOrNarrowerWindow) {
       {30, std::string(150, 'A')},
   };
   folder.write("wide.prg", programFile(lines));
+  SKIP_WITHOUT_SCREEN_MODEL();
   for (const unsigned short columns : {100, 60}) {
     SCOPED_TRACE(columns);
     PtySession session(options(columns));
     answer(session, "wide", "nn");
     finish(session);
     EXPECT_TRUE(session.waitExit().exitedWith(0));
-    ScreenModel model(columns, 30);
-    model.feed(session.output());
-    EXPECT_TRUE(model.faults.empty()) << ::testing::PrintToString(model.faults);
+    const ScreenModel model = screenOf(session, columns);
+    EXPECT_TRUE(model.faults().empty()) << ::testing::PrintToString(model.faults());
     const std::size_t width = std::min<std::size_t>(80, columns);
-    int row = model.lastRowStartingWith("LOAD address $1001");
+    const int row = model.lastRowStartingWith("LOAD address $1001");
     ASSERT_GE(row, 0);
-    auto next = static_cast<std::size_t>(row) + 1;
+    int next = row + 1;
     for (const ProgramLine& line : lines) {
       const std::vector<std::string> pieces = piecesOf(line);
       std::size_t length = 0;
       for (const std::string& piece : pieces) length += piece.size();
       std::vector<std::string> rows;
-      for (std::size_t taken = 0; taken < length && next < model.rows().size(); taken += rows.back().size()) {
-        rows.push_back(model.rows()[next++]);
+      for (std::size_t taken = 0; taken < length && next < model.rowCount(); taken += rows.back().size()) {
+        rows.push_back(model.written(next++));
         if (rows.back().empty()) break;
       }
       EXPECT_EQ("", checkPieceRows(rows, pieces, width)) << "line " << line.number << ": "
                                                           << ::testing::PrintToString(rows);
     }
-    EXPECT_EQ("Press any key to exit.", model.row(next));
+    EXPECT_EQ("Press any key to exit.", model.text(next));
     EXPECT_TRUE(terminalGivenBack(session));
   }
 }
@@ -689,12 +557,14 @@ TEST_F(TerminalRun, InputThatEndsNeverHangs) {
     o.inputFromNull = true;
     PtySession session(o);
     EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output());
-    const ScreenModel screen = screenOf(session, 80);
-    const int row = screen.lastRowStartingWith(kPrompt);
-    ASSERT_GE(row, 0) << printable(session.output());
-    EXPECT_EQ("Enter .PRG file name ?", screen.row(static_cast<std::size_t>(row)));
     EXPECT_FALSE(contains(session.output(), "Text output file"));
     EXPECT_TRUE(terminalGivenBack(session));
+    if (ScreenModel::available()) {
+      const ScreenModel screen = screenOf(session, 80);
+      const int row = screen.lastRowStartingWith(kPrompt);
+      ASSERT_GE(row, 0) << printable(session.output());
+      EXPECT_EQ("Enter .PRG file name ?", screen.text(row));
+    }
   }
   // The terminal hangs up: the run ends wherever it waits. A hung-up terminal is gone, so there are no
   // settings left to compare.

@@ -3,11 +3,14 @@
 # lumvane.exe under wine, each in its own copy of one folder, with the same answers on standard input
 # and standard output to a file; then the exit statuses must match and the two folders must be the
 # same byte for byte: the screen output, the .txt and .htm listings, and which files were made.
+# Given the Windows tokenizer too, it must make each example's program file from its source.
 #
-# Usage: tests/wine_stream_check.sh NATIVE_LUMVANE LUMVANE_EXE    (WINE names wine, default "wine")
+# Usage: tests/wine_stream_check.sh NATIVE_LUMVANE LUMVANE_EXE [LUMVANE_TOKENIZE_EXE]
+# (WINE names wine, default "wine")
 set -eu
 native=$(realpath "$1")
 windows=$(realpath "$2")
+tokenizer=${3:+$(realpath "$3")}
 wine=${WINE:-wine}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -64,6 +67,19 @@ check "Ctrl+C in a typed line" "$hello" 'gam\003'
 check "a UTF-8 name" "$hello" 'Gr\303\274\303\237e\nyy\r' 'mv game.prg Grüße.prg'
 check "answers from a file" "$hello" 'game\r\nyyn' '' file
 check "listings that replace old ones" "$hello" 'game\nyyn' 'printf old > game.txt; printf older > game.htm'
+
+if [ -n "$tokenizer" ]; then
+  for source in "$top"/examples/*.bas; do
+    program=${source%.bas}.prg
+    if "$wine" "$tokenizer" "$source" "$work/made.prg" 2>"$work/errors" && cmp -s "$work/made.prg" "$program"; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+      echo "FAILED: the tokenizer under wine does not make $(basename "$program")"
+      head -n 5 "$work/errors"
+    fi
+  done
+fi
 
 echo "wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -93,9 +93,9 @@ bool outsideCodeOf(unsigned insideCode, unsigned& outsideCode) {
 BasicTokenizer::BasicTokenizer(const CharTables& tables) {
   for (unsigned code = 0; code < kCodeCount; ++code) {
     if (code >= kFirstToken && code <= kLastToken) {
-      keywords_.push_back(Keyword{std::string(tables.textOutside[code]), static_cast<std::uint8_t>(code)});
+      keywords_.push_back(Keyword{std::string(tables.textEntry(static_cast<std::uint8_t>(code), false)), static_cast<std::uint8_t>(code)});
     }
-    const std::string_view sides[2] = {tables.textOutside[code], tables.textInside[code]};
+    const std::string_view sides[2] = {tables.textEntry(static_cast<std::uint8_t>(code), false), tables.textEntry(static_cast<std::uint8_t>(code), true)};
     std::map<std::string, std::uint8_t>* maps[2] = {&outside_, &inside_};
     for (int side = 0; side < 2; ++side) {
       const std::string_view entry = sides[side];
@@ -279,7 +279,5 @@ TokenizedProgram BasicTokenizer::tokenize(std::string_view source, unsigned load
 }
 
 TokenizedProgram tokenizeBasic(std::string_view source, unsigned loadAddress) {
-  const auto tables = std::make_unique<CharTables>();
-  loadCharTables(*tables);
-  return BasicTokenizer(*tables).tokenize(source, loadAddress);
+  return BasicTokenizer(charTables()).tokenize(source, loadAddress);
 }

@@ -1,38 +1,35 @@
 #include "decode/program_file_reader.h"
 
+
 #include <cstring>
 
-#include "platform/run_error.h"
+#include "run_error.h"
 
 std::uint8_t ProgramFileReader::readPastFile() {
-  if (bytePosition < 0 || static_cast<std::size_t>(bytePosition) >= kByteLimit) {
-    throw RunError("Bad record number", FaultSite::kReadProgram);
-  }
-  ++bytePosition;
+  if (position_ >= kByteLimit) throw RunError("Bad record number", FaultSite::kReadProgram);
+  ++position_;
   return 0;
 }
 
 ProgramFileReader::LineBody ProgramFileReader::readLineBody() {
-  if (bytePosition < 0) return LineBody{{}, false};
-  const auto start = static_cast<std::size_t>(bytePosition);
-  if (start >= readable_) {
+  if (position_ >= readable_) {
     // Past the end of the file the end byte is one of its zeros, unless the limit comes first.
-    if (start >= kByteLimit) return LineBody{{}, false};
-    readByte();
+    if (position_ >= kByteLimit) return LineBody{{}, false};
+    ++position_;
     return LineBody{{}, true};
   }
-  const char* const from = bytes_.data() + start;
-  const std::size_t available = readable_ - start;
+  const char* const from = bytes_.data() + position_;
+  const std::size_t available = readable_ - position_;
   const void* const endByte = std::memchr(from, 0, available);
   if (endByte != nullptr) {
     const auto length = static_cast<std::size_t>(static_cast<const char*>(endByte) - from);
-    bytePosition = static_cast<std::int16_t>(start + length + 1);
+    position_ += length + 1;
     return LineBody{std::string_view(from, length), true};
   }
   // The body runs to the end of what can be read: in a file shorter than the limit, the zero
   // past its end is the end byte.
-  bytePosition = static_cast<std::int16_t>(readable_);
+  position_ = readable_;
   const bool ended = readable_ < kByteLimit;
-  if (ended) readByte();
+  if (ended) ++position_;
   return LineBody{std::string_view(from, available), ended};
 }

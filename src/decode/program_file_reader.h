@@ -1,4 +1,4 @@
-/// Reads a program file's bytes and little-endian words strictly in sequence.
+/// Reads a program file's bytes and little-endian words strictly in sequence, up to the size limit.
 #pragma once
 
 #include <cstddef>
@@ -14,15 +14,9 @@ class ProgramFileReader {
   explicit ProgramFileReader(std::string_view bytes)
       : bytes_(bytes), readable_(bytes.size() < kByteLimit ? bytes.size() : kByteLimit) {}
 
-  /// The byte at `bytePosition`, or 0 past the end; throws RunError("Bad record number") at the limit.
+  /// The next byte, or 0 past the end of the file; throws RunError("Bad record number") at the limit.
   std::uint8_t readByte() {
-    // One test for the common case: a byte of the file, below the limit. A negative position
-    // becomes a large one and takes the slow way to the error.
-    const auto position = static_cast<std::size_t>(static_cast<std::uint16_t>(bytePosition));
-    if (position < readable_) {
-      ++bytePosition;
-      return static_cast<std::uint8_t>(bytes_[position]);
-    }
+    if (position_ < readable_) return static_cast<std::uint8_t>(bytes_[position_++]);
     return readPastFile();
   }
   /// Two bytes, the first the low one.
@@ -32,16 +26,16 @@ class ProgramFileReader {
     return static_cast<std::uint16_t>(low + 256 * high);
   }
 
-  /// A line body: the bytes from `bytePosition` up to its end byte 0, which is taken too (past the
-  /// end of the file that is the first of the zeros there). `ended` is false when the size limit
-  /// comes first: the body is cut there, and the next readByte fails.
+  /// A line body: the bytes up to its end byte 0, which is taken too (past the end of the file
+  /// that is the first of the zeros there). `ended` is false when the size limit comes first: the
+  /// body is cut there, and the next readByte fails.
   struct LineBody {
     std::string_view bytes;
     bool ended = false;
   };
   LineBody readLineBody();
 
-  std::int16_t bytePosition = 0;
+  std::size_t position() const { return position_; }
 
  private:
   // Zero past the end of the file, or the error at the limit.
@@ -49,4 +43,5 @@ class ProgramFileReader {
 
   std::string_view bytes_;
   std::size_t readable_;
+  std::size_t position_ = 0;
 };

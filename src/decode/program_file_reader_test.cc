@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/run_error.h"
+#include "run_error.h"
 
 TEST(ProgramFileReader, ReadsBytesInOrderThenZerosPastTheEnd) {
   const std::string file("\x01\xff\x80", 3);

@@ -1,6 +1,11 @@
 #include "decode/program_walker.h"
 
-#include <cstdint>
+
+namespace {
+
+constexpr char kQuote = '"';
+
+}  // namespace
 
 std::string loadAddressLineOf(unsigned loadAddress) {
   constexpr char kHex[] = "0123456789ABCDEF";
@@ -9,55 +14,51 @@ std::string loadAddressLineOf(unsigned loadAddress) {
   return line;
 }
 
-std::string lineNumberTextOf(unsigned lineNumber) {
-  // Five digits at most, then the blank; filled from the right.
-  char digits[6];
+LineNumberText::LineNumberText(unsigned lineNumber) {
+  // Five digits at most, filled from the right, then moved to the start.
+  char digits[5];
   char* first = digits + sizeof digits;
-  *--first = ' ';
   do {
     *--first = static_cast<char>('0' + lineNumber % 10);
     lineNumber /= 10;
   } while (lineNumber != 0 && first != digits);
-  return std::string(first, static_cast<std::size_t>(digits + sizeof digits - first));
+  for (const char* digit = first; digit != digits + sizeof digits; ++digit) bytes_[size_++] = *digit;
+  bytes_[size_++] = ' ';
 }
-
 void ProgramWalker::walkProgram() {
-  html_.writeHead(baseName_);
+  for (Listing* listing : listings_) listing->writeHead();
   const std::string loadAddressLine = loadAddressLineOf(reader_.readWord());
-  listing_.showLoadAddress(loadAddressLine);
-  html_.writeLoadAddress(loadAddressLine);
+  for (Listing* listing : listings_) listing->writeLoadAddress(loadAddressLine);
+  // The question is asked after the end link too, as after every line record.
+  bool more;
   do {
-    walkLine();
-    if (listing_.escapePressed()) listingDone_ = kTrue;
-  } while (listingDone_ == 0);
-  html_.writeFoot();
+    more = walkLine();
+  } while (!stop_.stopAfterLine() && more);
+  for (Listing* listing : listings_) listing->writeFoot();
 }
 
-void ProgramWalker::walkLine() {
-  const std::uint16_t link = reader_.readWord();
-  lineState_.inQuote = kFalse;
-  lineState_.keywordFontOpen = kFalse;
-  if (link == 0) {
-    listingDone_ = kTrue;
-    return;
-  }
-  lineState_.moreBytes = kTrue;
-  const std::string lineNumberText = lineNumberTextOf(reader_.readWord());
-  listing_.showLineNumber(lineNumberText);
-  text_.writeLineNumber(lineNumberText);
-  html_.writeLineNumber(lineNumberText);
-
-  // Each output takes the whole body in turn, so each one gets the bytes and colours of a walk
-  // byte by byte while the bytes of a line are handled in tight loops.
+bool ProgramWalker::walkLine() {
+  if (reader_.readWord() == 0) return false;
+  const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
-  const bool endsInQuote = listing_.showBody(body.bytes);
-  text_.writeBody(body.bytes);
-  html_.writeBody(body.bytes, lineState_);
-  lineState_.inQuote = endsInQuote ? kTrue : kFalse;
+
+  // Quotes alternate: each one opens or closes, and what lies between them is inside.
+  runs_.clear();
+  bool inQuote = false;
+  std::string_view rest = body.bytes;
+  while (!rest.empty()) {
+    const std::size_t quote = rest.find(kQuote);
+    const std::size_t stop = quote == std::string_view::npos ? rest.size() : quote;
+    if (stop != 0) runs_.push_back(LineRun{inQuote ? LineRun::kInside : LineRun::kOutside, rest.substr(0, stop)});
+    if (quote == std::string_view::npos) break;
+    runs_.push_back(LineRun{inQuote ? LineRun::kClosingQuote : LineRun::kOpeningQuote, rest.substr(quote, 1)});
+    inQuote = !inQuote;
+    rest.remove_prefix(quote + 1);
+  }
+
+  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended};
+  for (Listing* listing : listings_) listing->writeLine(line);
   // At the size limit the line stays unfinished: the read of its end byte fails.
   if (!body.ended) reader_.readByte();
-  lineState_.moreBytes = kFalse;
-  listing_.endLine();
-  text_.endLine();
-  html_.endLine(lineState_);
+  return true;
 }

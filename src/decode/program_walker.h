@@ -1,40 +1,39 @@
-/// Walks a tokenised program's line records and feeds every byte to the console and both listings.
+/// Walks a tokenised program's line records and hands every line, once decoded, to each listing.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "decode/console_listing.h"
-#include "decode/line_state.h"
+#include "decode/listing.h"
 #include "decode/program_file_reader.h"
-#include "output/html_listing_writer.h"
-#include "output/text_listing_writer.h"
-#include "tables/char_tables.h"
-#include "truth.h"
 
 /// "LOAD address $" and the address as four upper-case hexadecimal digits.
 std::string loadAddressLineOf(unsigned loadAddress);
-/// The line number (0 to 65535) in decimal and one blank.
-std::string lineNumberTextOf(unsigned lineNumber);
+
+/// Asked after every line record: true ends the walk there (the user pressed Esc).
+class StopQuestion {
+ public:
+  virtual ~StopQuestion() = default;
+  virtual bool stopAfterLine() = 0;
+};
 
 class ProgramWalker {
  public:
-  ProgramWalker(ProgramFileReader& reader, Console& console, const CharTables& tables,
-                TextListingWriter& text, HtmlListingWriter& html, std::string_view baseName)
-      : reader_(reader), listing_(console, tables), text_(text), html_(html), baseName_(baseName) {}
+  /// The listings are given each part in this order.
+  ProgramWalker(ProgramFileReader& reader, const std::vector<Listing*>& listings, StopQuestion& stop)
+      : reader_(reader), listings_(listings), stop_(stop) {}
 
-  /// The whole walk, from the page head to the page foot; ends at the end link or on Esc.
+  /// The whole walk, from the page head to the page foot; ends at the end link or when told to stop.
   void walkProgram();
 
  private:
-  void walkLine();
+  /// One line record; false at the end link.
+  bool walkLine();
 
   ProgramFileReader& reader_;
-  ConsoleListing listing_;
-  TextListingWriter& text_;
-  HtmlListingWriter& html_;
-  std::string_view baseName_;
-
-  LineState lineState_;
-  Truth listingDone_ = kFalse;
+  const std::vector<Listing*>& listings_;
+  StopQuestion& stop_;
+  // Kept from line to line, so that its room is made once.
+  std::vector<LineRun> runs_;
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "recording_console.h"
 #include "loaded_tables.h"
 #include "string_sink.h"

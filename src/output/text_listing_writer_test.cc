@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "loaded_tables.h"
 #include "string_sink.h"
 

@@ -1,4 +1,4 @@
-/// The screen and keyboard that the dialogue and the listing are shown on.
+/// The screen and keyboard that the dialogue and the listing are shown on, each a small interface.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,30 @@ enum PcColor : int {
   kPcBrightWhite = 15,
 };
 
+/// Where a piece ends in a text of pieces laid end to end, and the colour it is shown in.
+struct PieceEnd {
+  std::uint32_t end;
+  int color;
+};
+
+/// Rows of coloured text, 80 columns at most.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  virtual void setColor(int pcColor) = 0;
+  /// Writes a piece of text without a line end; a piece that does not fit the row starts the next one.
+  virtual void write(std::string_view piece) = 0;
+  /// The pieces of `text`, piece i ending at ends[i].end, each as setColor and write would show it,
+  /// in one call; the last piece's colour stays set.
+  virtual void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) = 0;
+  virtual void endLine() = 0;
+  /// False for a plain stream, a file or a pipe, which takes text as it comes: no rows, no colours.
+  virtual bool showsPieces() const = 0;
+  /// Sends out whatever output is held back.
+  virtual void flush() = 0;
+};
+
 /// A key as one character, or the character 0 and a PC scan code for function and cursor keys.
 using Key = std::string;
 
@@ -25,30 +49,10 @@ struct TypedLine {
   LineEnd end = LineEnd::kEnter;
 };
 
-/// A piece of text and the colour it is shown in; `text` holds `size` bytes.
-struct ColoredPiece {
-  const char* text = "";
-  std::uint32_t size = 0;
-  int color = kPcBrightWhite;
-};
-
-class Console {
+/// The keys typed, one at a time or as an edited line.
+class Keyboard {
  public:
-  virtual ~Console() = default;
-
-  /// Sets up the 80-column colour grid, cleared; throws RunError("Illegal function call") if it cannot.
-  virtual void setUp() = 0;
-  /// Puts the screen and keyboard back as they were; safe to call more than once.
-  virtual void restore() = 0;
-
-  virtual void setColor(int pcColor) = 0;
-  /// Writes a piece of text without a line end; a piece that does not fit the row starts the next one.
-  virtual void write(std::string_view piece) = 0;
-  virtual void endLine() = 0;
-  /// Shows each byte of `codes` as its piece in `pieces`, a table of 256, one after another, each
-  /// as setColor with the piece's colour and then write would; the last piece's colour stays set.
-  /// One call stands for many, so that a run of listing text costs one call, not one a character.
-  virtual void writeCodes(std::string_view codes, const ColoredPiece* pieces);
+  virtual ~Keyboard() = default;
 
   /// The next waiting key without waiting for one; empty when none is waiting.
   virtual Key pollKey() = 0;
@@ -56,11 +60,17 @@ class Console {
   virtual Key waitKey() = 0;
   /// Reads one edited line of at most `maxLength` characters, echoed as typed.
   virtual TypedLine readLine(std::size_t maxLength) = 0;
-
-  /// True when the keyboard and the screen are both the console, neither redirected.
-  virtual bool isInteractive() const = 0;
   /// Waits `milliseconds`, then drops every key typed so far.
   virtual void pauseAndDiscardKeys(int milliseconds) = 0;
-  /// Sends out whatever output is held back.
-  virtual void flush() = 0;
+};
+
+/// The screen and keyboard together, taken for the run and given back at its end.
+class Console : public Screen, public Keyboard {
+ public:
+  /// Sets up the 80-column colour grid, cleared; throws RunError("Illegal function call") if it cannot.
+  virtual void setUp() = 0;
+  /// Puts the screen and keyboard back as they were; safe to call more than once.
+  virtual void restore() noexcept = 0;
+  /// True when the keyboard and the screen are both the console, neither redirected.
+  virtual bool isInteractive() const = 0;
 };

@@ -5,7 +5,7 @@
 
 #include "platform/byte_sink.h"
 #include "platform/host_error.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 /// Writes all of `bytes` to `fd`, or throws RunError with the message for the failure.
 void writeAll(int fd, std::string_view bytes, FaultSite site);

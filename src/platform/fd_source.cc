@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/host_error.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 std::size_t FdSource::readSome(char* buffer, std::size_t capacity, int timeoutMs) {
   if (ended_ || capacity == 0) return 0;

@@ -30,7 +30,7 @@ void KeyReader::fill(int timeoutMs) {
   }
 }
 
-Key KeyReader::next(int timeoutMs) {
+Key KeyReader::take(int timeoutMs) {
   for (;;) {
     if (keys_.empty()) {
       if (source_.ended()) return {};

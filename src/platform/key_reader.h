@@ -13,7 +13,11 @@ class KeyReader {
   KeyReader(ByteSource& source, bool terminal) : source_(source), terminal_(terminal) {}
 
   /// The next key, waiting at most `timeoutMs` (-1: until one comes); empty when none came.
-  Key next(int timeoutMs);
+  Key next(int timeoutMs) {
+    // Between the lines of a listing read from a script, the keys have long run out.
+    if (keys_.empty() && source_.ended()) return {};
+    return take(timeoutMs);
+  }
 
   /// True once the input has ended and every key from it has been taken.
   bool ended() const { return keys_.empty() && !decoder_.pending() && source_.ended(); }
@@ -25,6 +29,7 @@ class KeyReader {
   void skipLineFeed() { skipLineFeed_ = true; }
 
  private:
+  Key take(int timeoutMs);
   void fill(int timeoutMs);
 
   ByteSource& source_;

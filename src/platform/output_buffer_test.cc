@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "string_sink.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/host_error.h"
 #include "platform/output_file.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 namespace {
 

@@ -4,45 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/output_file.h"
-#include "platform/run_error.h"
+#include "run_error.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-/// A fresh folder under /tmp for each test, removed afterwards.
+/// A fresh folder for each test.
 class PosixFileSystemTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/lumvane_fs_XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override {
-    if (dir_.empty()) return;
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream file(path(name), std::ios::binary);
-    file << bytes;
-  }
-
-  std::string contentOf(const std::string& name) const {
-    std::ifstream file(path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string path(const std::string& name) const { return folder_.pathOf(name); }
+  void put(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
+  std::string contentOf(const std::string& name) const { return folder_.read(name); }
 
   /// The message of the RunError that `action` throws, or a note that it threw none.
   template <typename Action>
@@ -56,7 +34,7 @@ class PosixFileSystemTest : public testing::Test {
     return "(no failure)";
   }
 
-  std::string dir_;
+  ScratchFolder folder_;
   PosixFileSystem files_;
 };
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "platform/terminal_codes.h"
 
 namespace codes = terminal_codes;

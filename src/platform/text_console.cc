@@ -13,16 +13,6 @@ namespace {
 constexpr char kEnterKey = '\r';
 constexpr char kLineFeed = '\n';
 
-// Every foreground parameter has two digits, so every colour sequence has the same length.
-constexpr bool allTwoDigits() {
-  for (const int parameter : codes::kForegroundSgr) {
-    if (parameter < 10 || parameter > 99) return false;
-  }
-  return true;
-}
-static_assert(allTwoDigits());
-constexpr std::size_t kLongestColorSequence = codes::kSgrStart.size() + 2 + 1;
-
 bool hasVisibleText(std::string_view piece) {
   return piece.find_first_not_of(' ') != std::string_view::npos;
 }
@@ -50,7 +40,7 @@ void TextConsole::setUp() {
   currentColor_ = wantedColor_ = 15;
 }
 
-void TextConsole::restore() {
+void TextConsole::restore() noexcept {
   try {
     out_.flush();
   } catch (...) {
@@ -88,75 +78,19 @@ void TextConsole::writeStyled(std::string_view piece) {
   column_ += piece.size();
 }
 
-void TextConsole::writeCodes(std::string_view bytes, const ColoredPiece* pieces) {
-  if (bytes.empty()) return;
-  constexpr std::size_t kCodesPerReserve = 256;
-  const auto pieceOf = [pieces](char code) -> const ColoredPiece& { return pieces[static_cast<std::uint8_t>(code)]; };
-  wantedColor_ = pieceOf(bytes.back()).color;
-  const std::size_t count = bytes.size();
+void TextConsole::writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) {
+  if (count == 0) return;
   if (!styled_) {
-    // Plain output: the pieces one after another, the short ones copied straight into the buffer.
-    std::size_t i = 0;
-    while (i < count) {
-      const std::size_t stop = i + std::min(count - i, kCodesPerReserve);
-      char* at = out_.reserve((stop - i) * OutputBuffer::kShortPiece);
-      for (; i < stop && pieceOf(bytes[i]).size <= OutputBuffer::kShortPiece; ++i) {
-        const ColoredPiece& piece = pieceOf(bytes[i]);
-        OutputBuffer::copyShort(at, piece.text, piece.size);
-        at += piece.size;
-      }
-      out_.commit(at);
-      if (i < stop) {
-        out_.append(std::string_view(pieceOf(bytes[i]).text, pieceOf(bytes[i]).size));
-        ++i;
-      }
-    }
-    return;
-  }
-  // What writeStyled does, written straight into the buffer for pieces short enough to fit a row:
-  // a colour change before visible text, a row break before a piece that does not fit.
-  constexpr std::size_t kRoomPerPiece =
-      kLongestColorSequence + codes::kLineEnd.size() + OutputBuffer::kShortPiece;
-  const std::size_t shortPiece = std::min(OutputBuffer::kShortPiece, width_);
-  const std::size_t width = width_;
-  std::size_t i = 0;
-  while (i < count) {
-    const std::size_t stop = i + std::min(count - i, kCodesPerReserve);
-    char* at = out_.reserve((stop - i) * kRoomPerPiece);
-    std::size_t column = column_;
-    int current = currentColor_;
-    for (; i < stop; ++i) {
-      const ColoredPiece& piece = pieceOf(bytes[i]);
-      const std::size_t size = piece.size;
-      if (size > shortPiece) break;
-      if (size == 0) continue;
-      if (piece.color != current && hasVisibleText(std::string_view(piece.text, size))) {
-        const std::string& sequence = colorSequences_[piece.color & 15];
-        OutputBuffer::copyShort(at, sequence.data(), sequence.size());
-        at += sequence.size();
-        current = piece.color;
-      }
-      if (column + size > width) {
-        OutputBuffer::copyShort(at, codes::kLineEnd.data(), codes::kLineEnd.size());
-        at += codes::kLineEnd.size();
-        column = 0;
-      }
-      OutputBuffer::copyShort(at, piece.text, size);
-      at += size;
-      column += size;
-    }
-    out_.commit(at);
-    column_ = column;
-    currentColor_ = current;
-    if (i < stop) {
-      // A piece wider than the row, or than the short copy, takes the general way.
-      const ColoredPiece& piece = pieceOf(bytes[i]);
-      wantedColor_ = piece.color;
-      writeStyled(std::string_view(piece.text, piece.size));
-      wantedColor_ = pieceOf(bytes.back()).color;
-      ++i;
+    out_.append(text);
+  } else {
+    std::size_t start = 0;
+    for (const PieceEnd* piece = ends; piece != ends + count; ++piece) {
+      wantedColor_ = piece->color;
+      writeStyled(text.substr(start, piece->end - start));
+      start = piece->end;
     }
   }
+  wantedColor_ = ends[count - 1].color;
 }
 
 void TextConsole::endLine() {

@@ -15,7 +15,7 @@
 #include "platform/output_buffer.h"
 #include "platform/terminal_mode.h"
 
-class TextConsole : public Console {
+class TextConsole final : public Console {
  public:
   /// The grid is this wide, or narrower when the terminal is.
   static constexpr int kGridColumns = 80;
@@ -23,7 +23,7 @@ class TextConsole : public Console {
   TextConsole(ByteSink& screen, ByteSource& keyboard, TerminalMode& mode);
 
   void setUp() override;
-  void restore() override;
+  void restore() noexcept override;
 
   void setColor(int pcColor) override { wantedColor_ = pcColor; }
   void write(std::string_view piece) override {
@@ -35,7 +35,8 @@ class TextConsole : public Console {
     }
   }
   void endLine() override;
-  void writeCodes(std::string_view codes, const ColoredPiece* pieces) override;
+  bool showsPieces() const override { return styled_; }
+  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override;
 
   Key pollKey() override { return keys_->next(0); }
   Key waitKey() override;

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fake_terminal_mode.h"
 #include "platform/key_decoder.h"
-#include "platform/run_error.h"
+#include "run_error.h"
+#include "screen_model.h"
 #include "scripted_keyboard.h"
 #include "string_sink.h"
 
@@ -20,113 +20,6 @@ const std::string kLeft = "\x1b[D";
 const std::string kHome = "\x1b[H";
 const std::string kEnd = "\x1b[F";
 const std::string kDelete = "\x1b[3~";
-
-/// Plays the bytes sent to the screen on a grid as an xterm-like terminal would, to check where
-/// text lands and where the cursor stands. Rows are unbounded, so nothing scrolls away.
-class ScreenModel {
- public:
-  explicit ScreenModel(int width) : width_(width) {}
-
-  void play(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const char c = bytes[i];
-      if (c == '\x1b') {
-        i = playEscape(bytes, i);
-      } else if (c == '\r') {
-        col = 0;
-        wrapDue_ = false;
-      } else if (c == '\n') {
-        ++row;
-        wrapDue_ = false;
-      } else if (c == '\a') {
-        ++beeps;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        faults.push_back("control byte " + std::to_string(c));
-      } else {
-        put(c);
-      }
-    }
-  }
-
-  /// The rows, trailing blanks removed, trailing empty rows dropped.
-  std::vector<std::string> rows() const {
-    std::vector<std::string> result;
-    for (const std::string& r : grid_) result.push_back(r.substr(0, r.find_last_not_of(' ') + 1));
-    while (!result.empty() && result.back().empty()) result.pop_back();
-    return result;
-  }
-
-  int row = 0;
-  int col = 0;
-  int beeps = 0;
-  std::vector<std::string> faults;
-
- private:
-  std::string& rowText(int r) {
-    while (static_cast<int>(grid_.size()) <= r) grid_.emplace_back(width_, ' ');
-    return grid_[r];
-  }
-
-  void put(char c) {
-    if (wrapDue_) {
-      faults.push_back("text relied on the terminal's own wrap");
-      ++row;
-      col = 0;
-      wrapDue_ = false;
-    }
-    rowText(row)[col] = c;
-    if (col == width_ - 1) {
-      wrapDue_ = true;
-    } else {
-      ++col;
-    }
-  }
-
-  std::size_t playEscape(std::string_view bytes, std::size_t start) {
-    if (start + 1 >= bytes.size() || bytes[start + 1] != '[') {
-      faults.push_back("unknown escape");
-      return start;
-    }
-    std::size_t i = start + 2;
-    std::string parameters;
-    while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e)) parameters += bytes[i++];
-    if (i >= bytes.size()) {
-      faults.push_back("unfinished escape");
-      return i;
-    }
-    const int n = parameters.empty() ? 1 : std::atoi(parameters.c_str());
-    switch (bytes[i]) {
-      case 'A':
-        row -= n;
-        if (row < 0) faults.push_back("cursor above the first row");
-        wrapDue_ = false;
-        break;
-      case 'B':
-        row += n;
-        wrapDue_ = false;
-        break;
-      case 'C':
-        col = std::min(col + n, width_ - 1);
-        wrapDue_ = false;
-        break;
-      case 'J': {
-        std::string& r = rowText(row);
-        for (int c = col; c < width_; ++c) r[c] = ' ';
-        for (std::size_t below = row + 1; below < grid_.size(); ++below) grid_[below].assign(width_, ' ');
-        break;
-      }
-      case 'm':
-        break;
-      default:
-        faults.push_back(std::string("unknown sequence ") + bytes[i]);
-    }
-    return i;
-  }
-
-  int width_;
-  bool wrapDue_ = false;
-  std::vector<std::string> grid_;
-};
 
 /// A console on fake parts; by default both sides are terminals 80 columns wide.
 struct ConsoleRig {
@@ -146,7 +39,7 @@ struct ConsoleRig {
 
   ScreenModel model(int width = 80) {
     ScreenModel m(width);
-    m.play(shown());
+    m.feed(shown());
     return m;
   }
 
@@ -261,24 +154,26 @@ TEST(TextConsole, EveryColourOfThePaletteHasItsSgrNumber) {
   EXPECT_EQ(rig.shown(), wanted);
 }
 
-TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
-  // Wider than some rows, and wider than the copy of short pieces.
+TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
+  // Wider than some rows.
   const std::string longPiece(40, 'L');
-  const std::vector<ColoredPiece> line = {
-      {"10 ", 3, kPcBlue},        {"PRINT", 5, kPcRed},   {" ", 1, kPcBrightWhite}, {"\"", 1, kPcGreen},
-      {"HI", 2, kPcGreen},        {"", 0, kPcRed},        {"   ", 3, kPcBlue},        {"{RVS ON}", 8, kPcGreen},
-      {longPiece.data(), 40, kPcRed}, {"\"", 1, kPcGreen}, {"x", 1, kPcBrightWhite},
+  struct Piece {
+    std::string text;
+    int color;
   };
-  // The pieces as the codes 'a', 'b', ... of a table, and many lines' worth of codes in one call,
-  // more than the console takes into its buffer at a time.
-  std::vector<ColoredPiece> table(256);
-  std::string lineCodes;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    table['a' + i] = line[i];
-    lineCodes += static_cast<char>('a' + i);
+  const std::vector<Piece> line = {
+      {"10 ", kPcBlue}, {"PRINT", kPcRed},   {" ", kPcBrightWhite}, {"\"", kPcGreen}, {"HI", kPcGreen},    {"", kPcRed},
+      {"   ", kPcBlue}, {"{RVS ON}", kPcGreen}, {longPiece, kPcRed}, {"\"", kPcGreen}, {"x", kPcBrightWhite},
+  };
+  // Many lines' worth of pieces in one call.
+  std::string text;
+  std::vector<PieceEnd> ends;
+  for (int copy = 0; copy < 60; ++copy) {
+    for (const Piece& piece : line) {
+      text += piece.text;
+      ends.push_back(PieceEnd{static_cast<std::uint32_t>(text.size()), piece.color});
+    }
   }
-  std::string codes;
-  for (int copy = 0; copy < 60; ++copy) codes += lineCodes;
   struct Case {
     bool terminal;
     int columns;
@@ -291,12 +186,13 @@ TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
       rig->console.setColor(kPcRed);
       rig->console.write("AB");
     }
-    for (const char code : codes) {
-      const ColoredPiece& piece = table[static_cast<unsigned char>(code)];
-      oneByOne.console.setColor(piece.color);
-      oneByOne.console.write(std::string_view(piece.text, piece.size));
+    for (int copy = 0; copy < 60; ++copy) {
+      for (const Piece& piece : line) {
+        oneByOne.console.setColor(piece.color);
+        oneByOne.console.write(piece.text);
+      }
     }
-    inOneCall.console.writeCodes(codes, table.data());
+    inOneCall.console.writePieces(text, ends.data(), ends.size());
     for (ConsoleRig* rig : {&oneByOne, &inOneCall}) {
       // The last piece's colour is still set.
       rig->console.write("y");
@@ -305,79 +201,74 @@ TEST(TextConsole, CodesInOneCallAreShownAsOneWriteEach) {
     EXPECT_EQ(inOneCall.shown(), oneByOne.shown()) << c.terminal << " " << c.columns;
   }
   ConsoleRig rig;
-  rig.console.writeCodes("abcd", table.data());
+  rig.console.writePieces("10 PRINT \"", ends.data(), 4);
   EXPECT_EQ(rig.shown(), "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"");
 }
 
 // --- The row grid ---
 
-TEST(TextConsole, PieceThatDoesNotFitStartsTheNextRow) {
-  ConsoleRig rig;
-  rig.console.write(std::string(70, 'x'));
-  rig.console.write("PRINT#");
-  rig.console.write("{RVS ON}");
-  EXPECT_EQ(rig.shown(), std::string(70, 'x') + "PRINT#\r\n{RVS ON}");
-}
+// Stands in a list of pieces for a line end.
+const std::string kEndLine = "{end of line}";
 
-TEST(TextConsole, PieceThatFitsExactlyStaysOnTheRow) {
-  ConsoleRig rig;
-  rig.console.write(std::string(75, 'x'));
-  rig.console.write("ABCDE");
-  rig.console.write("F");
-  rig.console.write(std::string(74, 'y'));
-  rig.console.write("GHIJK");
-  rig.console.endLine();
-  rig.console.write("z");
-  EXPECT_EQ(rig.shown(), std::string(75, 'x') + "ABCDE\r\nF" + std::string(74, 'y') + "GHIJK\r\nz");
-  const ScreenModel screen = rig.model();
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
-  EXPECT_EQ(screen.rows().size(), 3u) << "a full row then a line end leaves no empty row";
-}
-
-TEST(TextConsole, BlankPieceAtTheRowEndMovesToo) {
-  ConsoleRig rig;
-  rig.console.write(std::string(80, 'x'));
-  rig.console.write(" ");
-  EXPECT_EQ(rig.shown(), std::string(80, 'x') + "\r\n ");
-}
-
-TEST(TextConsole, PieceAtTheStartOfARowIsNeverMoved) {
-  ConsoleRig rig;
-  rig.console.endLine();
-  rig.console.write(std::string(80, 'x'));
-  EXPECT_EQ(rig.shown(), "\r\n" + std::string(80, 'x'));
-}
-
-TEST(TextConsole, NarrowTerminalWidthIsUsedAndWideOneIsNot) {
+TEST(TextConsole, PiecesFillRowsAndOnlyOneThatDoesNotFitStartsTheNextRow) {
+  const std::string x70(70, 'x');
+  const std::string x80(80, 'x');
+  const std::string z20(20, 'z');
+  const std::string error = "Path/File access error in module LUMVANE  at address 0C31:0172";
   struct Case {
-    int columns;
-    std::size_t width;
+    const char* name;
+    int columns;  // as the terminal reports them
+    std::vector<std::string> pieces;
+    std::string shown;
+    std::vector<std::string> rows;
+    ScreenModel::Position cursor;
   };
-  for (const Case c : {Case{40, 40}, Case{79, 79}, Case{80, 80}, Case{132, 80}, Case{0, 80}, Case{-1, 80}}) {
+  const Case cases[] = {
+      {"a piece that does not fit starts the next row", 80, {x70, "PRINT#", "{RVS ON}"},
+       x70 + "PRINT#\r\n{RVS ON}", {x70 + "PRINT#", "{RVS ON}"}, {1, 8}},
+      {"a piece that fits exactly stays on the row, and the line end after it leaves no empty row", 80,
+       {std::string(75, 'x'), "ABCDE", "F", std::string(74, 'y'), "GHIJK", kEndLine, "z"},
+       std::string(75, 'x') + "ABCDE\r\nF" + std::string(74, 'y') + "GHIJK\r\nz",
+       {std::string(75, 'x') + "ABCDE", "F" + std::string(74, 'y') + "GHIJK", "z"}, {2, 1}},
+      {"a blank piece at the row end moves too", 80, {x80, " "}, x80 + "\r\n ", {x80}, {1, 1}},
+      {"a piece at the start of a row is never moved", 80, {kEndLine, x80}, "\r\n" + x80, {"", x80}, {1, 79}},
+      {"a narrow terminal's width is used", 40, {std::string(37, 'x'), "abc", "d"},
+       std::string(37, 'x') + "abc\r\nd", {std::string(37, 'x') + "abc", "d"}, {1, 1}},
+      {"79 columns", 79, {std::string(76, 'x'), "abc", "d"}, std::string(76, 'x') + "abc\r\nd",
+       {std::string(76, 'x') + "abc", "d"}, {1, 1}},
+      {"80 columns", 80, {std::string(77, 'x'), "abc", "d"}, std::string(77, 'x') + "abc\r\nd",
+       {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"a wide terminal's width is not", 132, {std::string(77, 'x'), "abc", "d"},
+       std::string(77, 'x') + "abc\r\nd", {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"no width known", 0, {std::string(77, 'x'), "abc", "d"}, std::string(77, 'x') + "abc\r\nd",
+       {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"the width could not be read", -1, {std::string(77, 'x'), "abc", "d"},
+       std::string(77, 'x') + "abc\r\nd", {std::string(77, 'x') + "abc", "d"}, {1, 1}},
+      {"text longer than a row is broken at the row end", 20, {error, "!"},
+       error.substr(0, 20) + "\r\n" + error.substr(20, 20) + "\r\n" + error.substr(40, 20) + "\r\n" +
+           error.substr(60) + "!",
+       {error.substr(0, 20), error.substr(20, 20), error.substr(40, 20), error.substr(60) + "!"}, {3, 3}},
+      {"text longer than a row starts a row of its own first", 20, {"ab", std::string(40, 'z'), "c"},
+       "ab\r\n" + z20 + "\r\n" + z20 + "\r\nc", {"ab", z20, z20, "c"}, {3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ConsoleRig rig("", true, true, c.columns);
-    rig.console.write(std::string(c.width - 3, 'x'));
-    rig.console.write("abc");
-    rig.console.write("d");
-    EXPECT_EQ(rig.shown(), std::string(c.width - 3, 'x') + "abc\r\nd") << c.columns;
+    for (const std::string& piece : c.pieces) {
+      if (piece == kEndLine) {
+        rig.console.endLine();
+      } else {
+        rig.console.write(piece);
+      }
+    }
+    EXPECT_EQ(rig.shown(), c.shown);
+    if (!ScreenModel::available()) continue;
+    const ScreenModel screen = rig.model(c.columns > 0 ? c.columns : 80);
+    EXPECT_EQ(screen.rows(), c.rows);
+    EXPECT_EQ(screen.cursor(), c.cursor);
+    EXPECT_EQ(screen.faults(), std::vector<std::string>{});
   }
-}
-
-TEST(TextConsole, TextLongerThanARowIsBrokenAtTheRowEnd) {
-  const std::string text = "Path/File access error in module LUMVANE  at address 0C31:0172";
-  {
-    ConsoleRig rig("", true, true, 20);
-    rig.console.write(text);
-    rig.console.write("!");
-    EXPECT_EQ(rig.shown(), text.substr(0, 20) + "\r\n" + text.substr(20, 20) + "\r\n" + text.substr(40, 20) + "\r\n" +
-                               text.substr(60) + "!");
-  }
-  {
-    ConsoleRig rig("", true, true, 20);
-    rig.console.write("ab");
-    rig.console.write(std::string(40, 'z'));
-    rig.console.write("c");
-    EXPECT_EQ(rig.shown(), "ab\r\n" + std::string(20, 'z') + "\r\n" + std::string(20, 'z') + "\r\nc");
-  }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST(TextConsole, PlainOutputHasNoEscapesNoRowBreaksAndLineFeeds) {
@@ -403,9 +294,10 @@ TEST(TextConsole, TypingIsEchoedAndEnterEndsTheRow) {
   EXPECT_EQ(line.end, LineEnd::kEnter);
   rig.console.write("next");
   EXPECT_EQ(rig.shown(), "? ab\r\x1b[4C\r\nnext");
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? ab", "next"}));
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, InsertAfterLeftRedrawsTheLine) {
@@ -417,6 +309,7 @@ TEST(TextConsole, InsertAfterLeftRedrawsTheLine) {
             "\r\x1b[2Cabd\x1b[J\r\x1b[4C"
             "\r\x1b[2Cabcd\x1b[J\r\x1b[5C"
             "\r\x1b[6C\r\n");
+  SKIP_WITHOUT_SCREEN_MODEL();
   EXPECT_EQ(rig.model().rows(), std::vector<std::string>{"? abcd"});
 }
 
@@ -446,12 +339,14 @@ TEST(TextConsole, EditingKeysShowTheLineAsItStands) {
     rig.keyboard.onRead = [&] { beforeEnter = rig.screen.bytes; };
     const TypedLine line = rig.console.readLine(255);
     EXPECT_EQ(line.text, c.text) << c.name;
+    if (!ScreenModel::available()) continue;
     ScreenModel before(80);
-    before.play(beforeEnter);
+    before.feed(beforeEnter);
     EXPECT_EQ(before.rows(), std::vector<std::string>{c.row}) << c.name;
-    EXPECT_EQ(before.col, c.cursorColumn) << c.name;
-    EXPECT_EQ(before.faults, std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(before.cursor().column, c.cursorColumn) << c.name;
+    EXPECT_EQ(before.faults(), std::vector<std::string>{}) << c.name;
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 TEST(TextConsole, LineLongerThanARowIsEditedAcrossRows) {
@@ -467,28 +362,29 @@ TEST(TextConsole, LineLongerThanARowIsEditedAcrossRows) {
   rig.console.write("next");
   EXPECT_EQ(line.text, "Xabcdefghijklmnopq");
   ASSERT_EQ(screens.size(), 4u);
+  SKIP_WITHOUT_SCREEN_MODEL();
 
   ScreenModel typedScreen(10);
-  typedScreen.play(screens[1]);
+  typedScreen.feed(screens[1]);
   EXPECT_EQ(typedScreen.rows(), (std::vector<std::string>{"? abcdefgh", "ijklmnopqr", "st"}));
-  EXPECT_EQ(typedScreen.row, 2);
-  EXPECT_EQ(typedScreen.col, 2);
+  EXPECT_EQ(typedScreen.cursor().row, 2);
+  EXPECT_EQ(typedScreen.cursor().column, 2);
 
   ScreenModel insertScreen(10);
-  insertScreen.play(screens[2]);
+  insertScreen.feed(screens[2]);
   EXPECT_EQ(insertScreen.rows(), (std::vector<std::string>{"? Xabcdefg", "hijklmnopq", "rst"}));
-  EXPECT_EQ(insertScreen.row, 0);
-  EXPECT_EQ(insertScreen.col, 3);
+  EXPECT_EQ(insertScreen.cursor().row, 0);
+  EXPECT_EQ(insertScreen.cursor().column, 3);
 
   ScreenModel shrunkScreen(10);
-  shrunkScreen.play(screens[3]);
+  shrunkScreen.feed(screens[3]);
   EXPECT_EQ(shrunkScreen.rows(), (std::vector<std::string>{"? Xabcdefg", "hijklmnopq"}));
-  EXPECT_EQ(shrunkScreen.row, 2) << "the cursor stands after the full row, on the next one";
-  EXPECT_EQ(shrunkScreen.col, 0);
+  EXPECT_EQ(shrunkScreen.cursor().row, 2) << "the cursor stands after the full row, on the next one";
+  EXPECT_EQ(shrunkScreen.cursor().column, 0);
 
   const ScreenModel done = rig.model(10);
   EXPECT_EQ(done.rows(), (std::vector<std::string>{"? Xabcdefg", "hijklmnopq", "next"}));
-  EXPECT_EQ(done.faults, std::vector<std::string>{});
+  EXPECT_EQ(done.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, CursorMovesBackOverARowBoundary) {
@@ -498,12 +394,13 @@ TEST(TextConsole, CursorMovesBackOverARowBoundary) {
   rig.keyboard.onRead = [&] { beforeEnter = rig.screen.bytes; };
   rig.console.write("? ");
   EXPECT_EQ(rig.console.readLine(255).text, "abcdefXghi");
+  SKIP_WITHOUT_SCREEN_MODEL();
   ScreenModel screen(10);
-  screen.play(beforeEnter);
+  screen.feed(beforeEnter);
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? abcdefXg", "hi"}));
-  EXPECT_EQ(screen.row, 0);
-  EXPECT_EQ(screen.col, 9);
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.cursor().row, 0);
+  EXPECT_EQ(screen.cursor().column, 9);
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, LineThatFillsItsRowEndsWithoutAnEmptyRow) {
@@ -511,18 +408,20 @@ TEST(TextConsole, LineThatFillsItsRowEndsWithoutAnEmptyRow) {
   rig.console.write("? ");
   EXPECT_EQ(rig.console.readLine(255).text, "abcdefgh");
   rig.console.write("next");
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model(10);
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? abcdefgh", "next"}));
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, PromptThatFillsTheRowPutsTheTypingOnTheNext) {
   ConsoleRig rig("ab\r", true, true, 10);
   rig.console.write("12345678? ");
   EXPECT_EQ(rig.console.readLine(255).text, "ab");
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model(10);
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"12345678?", "ab"}));
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, CharacterBeyondTheLimitBeeps) {
@@ -533,11 +432,12 @@ TEST(TextConsole, CharacterBeyondTheLimitBeeps) {
   const std::string& bytes = rig.shown();
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 2);
   EXPECT_GT(bytes.find('\a'), bytes.rfind('a')) << "both beeps come after the 255th character";
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? " + std::string(78, 'a'), std::string(80, 'a'),
                                                      std::string(80, 'a'), std::string(17, 'a')}));
-  EXPECT_EQ(screen.row, 4);
-  EXPECT_EQ(screen.col, 0);
+  EXPECT_EQ(screen.cursor().row, 4);
+  EXPECT_EQ(screen.cursor().column, 0);
 }
 
 TEST(TextConsole, BreakLeavesTheCursorRightAfterTheTypedText) {
@@ -547,10 +447,11 @@ TEST(TextConsole, BreakLeavesTheCursorRightAfterTheTypedText) {
   EXPECT_EQ(line.end, LineEnd::kBreak);
   EXPECT_EQ(line.text, "abc");
   rig.console.write("*Break*");
+  EXPECT_EQ(rig.shown().find("\r\n"), std::string::npos);
+  SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), std::vector<std::string>{"? abc*Break*"});
-  EXPECT_EQ(screen.faults, std::vector<std::string>{});
-  EXPECT_EQ(rig.shown().find("\r\n"), std::string::npos);
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
 TEST(TextConsole, EndOfInputEndsTheLineWithOrWithoutText) {
@@ -561,8 +462,10 @@ TEST(TextConsole, EndOfInputEndsTheLineWithOrWithoutText) {
     EXPECT_EQ(line.end, LineEnd::kEndOfInput);
     EXPECT_EQ(line.text, typed);
     rig.console.write("next");
+    if (!ScreenModel::available()) continue;
     EXPECT_EQ(rig.model().rows(), (std::vector<std::string>{typed.empty() ? "?" : "? " + typed, "next"}));
   }
+  SKIP_WITHOUT_SCREEN_MODEL();
 }
 
 // --- Typed lines from a stream ---

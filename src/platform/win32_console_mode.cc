@@ -1,6 +1,6 @@
 #include "platform/win32_console_mode.h"
 
-#include "platform/run_error.h"
+#include "run_error.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/host_error.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "platform/win32_handle_io.h"
 #include "platform/windows_file_name.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/byte_sink.h"
 #include "platform/byte_source.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 /// Writes all of `bytes` to `handle`, or throws RunError with the message for the failure.
 void writeAll(HANDLE handle, std::string_view bytes, FaultSite site);

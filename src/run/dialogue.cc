@@ -1,6 +1,6 @@
 #include "run/dialogue.h"
 
-#include "platform/run_error.h"
+#include "run_error.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fake_terminal_mode.h"
 #include "platform/key_decoder.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 #include "platform/text_console.h"
 #include "recording_console.h"
 #include "scripted_keyboard.h"

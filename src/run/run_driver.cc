@@ -2,107 +2,105 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
+#include "output/console_listing.h"
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
+#include "platform/buffered_file.h"
 #include "run/dialogue.h"
 #include "run/run_options.h"
-#include "tables/char_tables.h"
+#include "version.h"
 
 namespace {
 
 constexpr std::string_view kModuleName = "LUMVANE ";  // filled with blanks to eight characters
 // Long enough to see the report before keys typed in a panic are thrown away.
 constexpr int kReportPauseMs = 300;
+constexpr char kEscKey = 0x1b;
 
-// The listing files and their writers, closed in the fixed order: HTML first, then text.
-struct Listings {
-  std::unique_ptr<ListingFile> textFile;
-  std::unique_ptr<ListingFile> htmlFile;
-  std::unique_ptr<TextListingWriter> text;
-  std::unique_ptr<HtmlListingWriter> html;
-
-  void close() {
-    html->flush();
-    if (htmlFile) htmlFile->close();
-    text->flush();
-    if (textFile) textFile->close();
-  }
-
-  // After a failure: everything written so far goes out; further failures change nothing.
-  void closeQuietly() noexcept {
-    try {
-      if (html) html->flush();
-    } catch (...) {
-    }
-    try {
-      if (htmlFile) htmlFile->close();
-    } catch (...) {
-    }
-    try {
-      if (text) text->flush();
-    } catch (...) {
-    }
-    try {
-      if (textFile) textFile->close();
-    } catch (...) {
-    }
-  }
-};
-
-class Run {
+// Gives the console back however the run ends.
+class ConsoleLease {
  public:
-  Run(Console& console, FileSystem& files) : console_(console), files_(files) {}
-
-  int run();
+  explicit ConsoleLease(Console& console) : console_(console) {}
+  ~ConsoleLease() noexcept { console_.restore(); }
+  ConsoleLease(const ConsoleLease&) = delete;
+  ConsoleLease& operator=(const ConsoleLease&) = delete;
 
  private:
-  int list();
+  Console& console_;
+};
+
+class Session : public StopQuestion {
+ public:
+  Session(Console& console, FileSystem& files, const ErrorOutput& errors)
+      : console_(console), files_(files), errors_(errors) {}
+
+  /// The whole run; the exit status.
+  int run();
+
+  /// Between lines: Esc ends the listing; any other key waiting is taken and dropped.
+  bool stopAfterLine() override {
+    const Key key = console_.pollKey();
+    return key.size() == 1 && key[0] == kEscKey;
+  }
+
+ private:
+  void runDialogueAndListing();
   void askQuestions();
-  void openAndWalk();
-  int endThroughReport(const std::string& message, FaultSite site);
-  int endAfterBreak();
-  void waitBeforeReturning();
-  void restore() noexcept;
+  void openFiles();
+  void listAndClose();
+  /// The fatal error report, from its first line end to the wait; `text` is the report line, or
+  /// "*Break*" shown right after the typed text.
+  int reportFatalError(const std::string& text, bool onItsOwnLine);
+
+  /// The report line on standard error too, when it is not the screen or the screen failed.
+  void echoReport(const std::string& line, bool screenFailed) noexcept;
 
   Console& console_;
   FileSystem& files_;
+  const ErrorOutput& errors_;
   RunOptions options_;
-  std::unique_ptr<CharTables> tables_;
-  Listings listings_;
+  std::string program_;
+  // Declared so that they close in the fixed order, the page first, when the session goes.
+  std::unique_ptr<BufferedFile> textFile_;
+  std::unique_ptr<BufferedFile> htmlFile_;
 };
 
-int Run::run() {
+int Session::run() {
+  const ConsoleLease lease(console_);
   try {
     console_.setUp();
   } catch (const RunError& error) {
     // No banner has been shown and the keyboard is not ours: the report alone, then out.
+    const std::string line = fatalErrorLine(error.what(), error.site());
+    bool screenFailed = false;
     try {
       console_.endLine();
-      console_.write(fatalErrorLine(error.what(), error.site()));
+      console_.write(line);
       console_.endLine();
+      console_.flush();
     } catch (...) {
+      screenFailed = true;
     }
-    restore();
+    echoReport(line, screenFailed);
     return kExitFailure;
   }
   try {
-    return list();
+    runDialogueAndListing();
+    return kExitSuccess;
   } catch (const RunError& error) {
-    return endThroughReport(error.what(), error.site());
+    return reportFatalError(fatalErrorLine(error.what(), error.site()), true);
   } catch (const BreakRequest&) {
-    return endAfterBreak();
+    return reportFatalError("*Break*", false);
   } catch (const std::bad_alloc&) {
-    return endThroughReport("Out of memory", FaultSite::kOutOfMemory);
-  } catch (...) {
-    restore();
-    throw;
+    return reportFatalError(fatalErrorLine("Out of memory", FaultSite::kOutOfMemory), true);
   }
 }
 
-int Run::list() {
+void Session::runDialogueAndListing() {
   console_.setColor(kPcBrightWhite);
   std::string banner = "Quorlith v";
   banner += kVersionText;
@@ -111,93 +109,87 @@ int Run::list() {
   console_.write(banner);
   console_.endLine();
   console_.endLine();
-  tables_ = std::make_unique<CharTables>();
-  loadCharTables(*tables_);
 
   const std::string answer = askLine(console_, "Enter .PRG file name ");
-  if (answer.empty()) {
-    restore();
-    return kExitSuccess;
-  }
+  if (answer.empty()) return;
   options_.baseName = baseNameOf(answer);
   askQuestions();
-  openAndWalk();
+  openFiles();
+  listAndClose();
 
   console_.setColor(kPcBrightWhite);
   console_.write("Press any key to exit.");
   console_.endLine();
   console_.waitKey();
-  restore();
-  return kExitSuccess;
 }
 
-void Run::askQuestions() {
-  if (askYesNo(console_, "Text output file   [Y]es/[n]o ?", 'Y')) options_.writeText = kTrue;
-  if (askYesNo(console_, "HTML output file   [Y]es/[n]o ?", 'Y')) options_.writeHtml = kTrue;
-  if (options_.writeHtml != 0 && askYesNo(console_, "HTML file graphics [y]es/[N]o ?", 'N')) {
-    options_.htmlGraphics = 1;
-  }
-  if (options_.htmlGraphics == 1) options_.imagePath = askLine(console_, "HTML image path or [ENTER]    ");
+void Session::askQuestions() {
+  options_.writeText = askYesNo(console_, "Text output file   [Y]es/[n]o ?", 'Y');
+  options_.writeHtml = askYesNo(console_, "HTML output file   [Y]es/[n]o ?", 'Y');
+  options_.htmlGraphics = options_.writeHtml && askYesNo(console_, "HTML file graphics [y]es/[N]o ?", 'N');
+  if (options_.htmlGraphics) options_.imagePath = askLine(console_, "HTML image path or [ENTER]    ");
 }
 
-void Run::openAndWalk() {
+void Session::openFiles() {
   // The program must exist before any listing file is created or emptied.
-  const std::string program = files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit);
-  if (options_.writeText != 0) listings_.textFile = files_.createListing(options_.baseName + ".txt");
-  if (options_.writeHtml != 0) listings_.htmlFile = files_.createListing(options_.baseName + ".htm");
-  listings_.text = std::make_unique<TextListingWriter>(options_.writeText, listings_.textFile.get(), *tables_);
-  listings_.html = std::make_unique<HtmlListingWriter>(options_, listings_.htmlFile.get(), *tables_);
-
-  ProgramFileReader reader(program);
-  reader.bytePosition = 0;
-  ProgramWalker walker(reader, console_, *tables_, *listings_.text, *listings_.html, options_.baseName);
-  walker.walkProgram();
-  listings_.close();
+  program_ = files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit);
+  if (options_.writeText) textFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".txt"));
+  if (options_.writeHtml) htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".htm"));
 }
 
-int Run::endThroughReport(const std::string& message, FaultSite site) {
+void Session::listAndClose() {
+  ConsoleListing screen(console_);
+  std::vector<Listing*> listings{&screen};
+  std::unique_ptr<TextListingWriter> text;
+  std::unique_ptr<HtmlListingWriter> html;
+  if (textFile_) listings.push_back((text = std::make_unique<TextListingWriter>(textFile_->out())).get());
+  if (htmlFile_) {
+    const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
+    listings.push_back((html = std::make_unique<HtmlListingWriter>(htmlFile_->out(), page)).get());
+  }
+
+  ProgramFileReader reader(program_);
+  ProgramWalker(reader, listings, *this).walkProgram();
+  if (htmlFile_) htmlFile_->close();
+  if (textFile_) textFile_->close();
+}
+
+int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
+  bool screenFailed = false;
   try {
     // A failure inside a line may come while a keyword or a quote is shown; the report is dialogue.
     console_.setColor(kPcBrightWhite);
-    console_.endLine();
-    console_.write(fatalErrorLine(message, site));
-    console_.endLine();
+    if (onItsOwnLine) console_.endLine();
+    console_.write(text);
+    if (onItsOwnLine) console_.endLine();
+    console_.flush();
   } catch (...) {
     // The screen failed too; the files still get what was written.
+    screenFailed = true;
   }
-  listings_.closeQuietly();
-  waitBeforeReturning();
-  restore();
+  if (onItsOwnLine) echoReport(text, screenFailed);
+  // Whatever is open keeps what was written: the page first, as on the way out of a good run.
+  htmlFile_.reset();
+  textFile_.reset();
+  try {
+    if (console_.isInteractive()) {
+      console_.endLine();
+      console_.write("Hit any key to return to system");
+      console_.pauseAndDiscardKeys(kReportPauseMs);
+      console_.waitKey();
+      console_.endLine();
+    }
+  } catch (...) {
+  }
   return kExitFailure;
 }
 
-int Run::endAfterBreak() {
+void Session::echoReport(const std::string& line, bool screenFailed) noexcept {
+  if (errors_.sink == nullptr || (!errors_.separate && !screenFailed)) return;
   try {
-    console_.write("*Break*");
+    errors_.sink->writeBytes(line + "\n");
   } catch (...) {
-  }
-  listings_.closeQuietly();
-  waitBeforeReturning();
-  restore();
-  return kExitFailure;
-}
-
-void Run::waitBeforeReturning() {
-  try {
-    if (!console_.isInteractive()) return;
-    console_.endLine();
-    console_.write("Hit any key to return to system");
-    console_.pauseAndDiscardKeys(kReportPauseMs);
-    console_.waitKey();
-    console_.endLine();
-  } catch (...) {
-  }
-}
-
-void Run::restore() noexcept {
-  try {
-    console_.restore();
-  } catch (...) {
+    // Neither the screen nor standard error takes it; the exit status still tells.
   }
 }
 
@@ -217,4 +209,6 @@ std::string fatalErrorLine(const std::string& message, FaultSite site) {
   return line;
 }
 
-int runLumvane(Console& console, FileSystem& files) { return Run(console, files).run(); }
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors) {
+  return Session(console, files, errors).run();
+}

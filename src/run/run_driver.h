@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_sink.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/run_error.h"
+#include "run_error.h"
 
 /// Exit statuses: a run that ended through the fatal error report or "*Break*" fails.
 constexpr int kExitSuccess = 0;
@@ -15,8 +16,15 @@ constexpr int kExitFailure = 1;
 /// The banner line, after "Quorlith v" and the version.
 inline constexpr std::string_view kMakerNotice = "VIC-20 BASIC lister by the lumvane project.";
 
+/// Where the report line goes besides the screen: always when `separate` (standard error is not the
+/// screen, so a script sees it), and whenever the screen itself could not be written.
+struct ErrorOutput {
+  ByteSink* sink = nullptr;
+  bool separate = false;
+};
+
 /// Runs the program once on `console` and `files` and returns the exit status.
-int runLumvane(Console& console, FileSystem& files);
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors = {});
 
 /// The report line: message, module name and the failing operation's code location.
 std::string fatalErrorLine(const std::string& message, FaultSite site);

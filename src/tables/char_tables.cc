@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -115,113 +115,58 @@ constexpr std::string_view textInsideOf(unsigned code) {
   return textOutsideOf(code);
 }
 
-// Every entry of the four tables, laid out one after the other when the program is compiled, and
-// where each one starts and how long it is. The spare room at the end lets a reader copy a fixed
-// width from any entry without running off the data.
-constexpr std::size_t kTableCount = 4;
-constexpr std::size_t kImageSize = 24 * 1024;
-
-struct TableImage {
-  std::array<char, kImageSize> text{};
-  std::array<std::array<std::uint16_t, kCodeCount>, kTableCount> start{};
-  std::array<std::array<std::uint8_t, kCodeCount>, kTableCount> length{};
-  std::size_t used = 0;
-
-  constexpr void put(char c) { text[used++] = c; }
-  constexpr void put(std::string_view piece) {
-    for (char c : piece) put(c);
-  }
-
-  constexpr void setEntry(std::size_t table, unsigned code, std::string_view entry) {
-    start[table][code] = static_cast<std::uint16_t>(used);
-    put(entry);
-    length[table][code] = static_cast<std::uint8_t>(entry.size());
-  }
-
-  // "<IMG SRC=" name ".bmp", with the text mnemonic, blanks removed, as ALT when it is a real one.
-  constexpr void setImageEntry(std::size_t table, unsigned code, unsigned name, std::string_view text) {
-    constexpr char kHex[] = "0123456789abcdef";
-    const std::size_t first = used;
-    put("<IMG SRC=");
-    put(kHex[(name >> 4) & 0xF]);
-    put(kHex[name & 0xF]);
-    put(".bmp");
-    if (text.size() > 1 && text.front() == '{' && text != kSym) {
-      put(" ALT=");
-      for (char c : text) {
-        if (c != ' ') put(c);
-      }
-    }
-    put('>');
-    start[table][code] = static_cast<std::uint16_t>(first);
-    length[table][code] = static_cast<std::uint8_t>(used - first);
-  }
-};
-
-enum TableIndex : std::size_t { kTextOutside, kTextInside, kGraphicsOutside, kGraphicsInside };
-
-constexpr void fillGraphics(TableImage& image, std::size_t table, const GraphicRange* ranges,
+constexpr void fillGraphics(std::array<CharTables::GraphicsEntry, kCodeCount>& table, const GraphicRange* ranges,
                             std::size_t rangeCount, std::string_view (*textOf)(unsigned)) {
   for (std::size_t r = 0; r < rangeCount; ++r) {
     const GraphicRange& range = ranges[r];
     for (unsigned code = range.first; code <= range.last; ++code) {
+      CharTables::GraphicsEntry& entry = table[code];
+      entry.text = textOf(code);
       switch (range.kind) {
         case Graphic::kSameAsText:
-          image.setEntry(table, code, textOf(code));
           break;
         case Graphic::kBlank:
-          image.setEntry(table, code, " ");
+          entry.text = " ";
           break;
         case Graphic::kImage:
-          image.setImageEntry(table, code, static_cast<unsigned>(static_cast<int>(code) + range.value) & 0xFF,
-                              textOf(code));
+          entry.image = static_cast<std::int16_t>((static_cast<int>(code) + range.value) & 0xFF);
           break;
         case Graphic::kNamedImage:
-          image.setImageEntry(table, code, static_cast<unsigned>(range.value), textOf(code));
+          entry.image = static_cast<std::int16_t>(range.value);
           break;
       }
     }
   }
 }
 
-constexpr TableImage buildTableImage() {
-  TableImage image;
-  for (unsigned code = 0; code < kCodeCount; ++code) image.setEntry(kTextOutside, code, textOutsideOf(code));
-  for (unsigned code = 0; code < kCodeCount; ++code) image.setEntry(kTextInside, code, textInsideOf(code));
-  fillGraphics(image, kGraphicsOutside, kGraphicsOutside_, std::size(kGraphicsOutside_), textOutsideOf);
-  fillGraphics(image, kGraphicsInside, kGraphicsInside_, std::size(kGraphicsInside_), textInsideOf);
-  return image;
-}
-
-constexpr TableImage kTableImage = buildTableImage();
-static_assert(kTableImage.used + CharTables::kEntryPadding <= kImageSize, "room for a full-width copy");
-
 constexpr bool textEntriesFit() {
-  for (std::size_t table : {kTextOutside, kTextInside}) {
-    for (std::size_t code = 0; code < kCodeCount; ++code) {
-      if (kTableImage.length[table][code] > CharTables::kLongestTextEntry) return false;
-    }
+  for (unsigned code = 0; code < kCodeCount; ++code) {
+    if (textOutsideOf(code).size() > CharTables::kLongestTextEntry) return false;
+    if (textInsideOf(code).size() > CharTables::kLongestTextEntry) return false;
   }
   return true;
 }
-static_assert(textEntriesFit(), "the text tables keep to their longest entry");
+static_assert(textEntriesFit(), "every text entry fits its slot");
 
-void viewTable(std::array<std::string_view, kCodeCount>& table, std::size_t index) {
+constexpr CharTables buildTables() {
+  CharTables tables;
   for (unsigned code = 0; code < kCodeCount; ++code) {
-    table[code] = std::string_view(kTableImage.text.data() + kTableImage.start[index][code],
-                                   kTableImage.length[index][code]);
+    for (const bool inQuote : {false, true}) {
+      const std::string_view entry = inQuote ? textInsideOf(code) : textOutsideOf(code);
+      auto& slot = tables.text[inQuote][code];
+      for (std::size_t i = 0; i < slot.size(); ++i) slot[i] = i < entry.size() ? entry[i] : ' ';
+      tables.textSize[inQuote][code] = static_cast<std::uint8_t>(entry.size());
+    }
+    tables.keyword[code] = (code >= kFirstKeyword && code <= kLastKeyword) || code == kPiToken;
   }
+  fillGraphics(tables.graphics[0], kGraphicsOutside_, std::size(kGraphicsOutside_), textOutsideOf);
+  fillGraphics(tables.graphics[1], kGraphicsInside_, std::size(kGraphicsInside_), textInsideOf);
+  return tables;
 }
+
+constexpr CharTables kTables = buildTables();
+
 
 }  // namespace
 
-void loadCharTables(CharTables& tables) {
-  viewTable(tables.textOutside, kTextOutside);
-  viewTable(tables.textInside, kTextInside);
-  viewTable(tables.graphicsOutside, kGraphicsOutside);
-  viewTable(tables.graphicsInside, kGraphicsInside);
-  for (unsigned code = 0; code < kCodeCount; ++code) {
-    const bool keyword = (code >= kFirstKeyword && code <= kLastKeyword) || code == kPiToken;
-    tables.keywordFlag[code] = keyword ? kTrue : kFalse;
-  }
-}
+const CharTables& charTables() { return kTables; }

@@ -6,42 +6,43 @@
 #include <cstdint>
 #include <string_view>
 
-#include "truth.h"
-
 constexpr int kCodeCount = 256;
 
-/// The entries are views of the built-in data, which lives as long as the program.
+/// Fixed when the program is compiled; reached through charTables(). The entries are views of
+/// built-in data that lives as long as the program.
 struct CharTables {
-  // Not defaulted: every entry is written by loadCharTables, so nothing is zeroed first.
-  CharTables() noexcept {}
-
-  std::array<std::string_view, kCodeCount> textOutside;
-  std::array<std::string_view, kCodeCount> textInside;
-  std::array<std::string_view, kCodeCount> graphicsOutside;
-  std::array<std::string_view, kCodeCount> graphicsInside;
-  std::array<std::int16_t, kCodeCount> keywordFlag;
-
-  /// At least this many bytes can be read from the start of any entry, whatever its length.
-  static constexpr std::size_t kEntryPadding = 32;
-  /// No entry of the two text tables is longer than this.
+  /// No text entry is longer than this, so room for a line is known from its length.
   static constexpr std::size_t kLongestTextEntry = 16;
+
+  /// How the page shows a code with graphics chosen: as `text`, or, when `image` is not -1, as the
+  /// bitmap of that number (named by two lower-case hexadecimal digits), `text` being its mnemonic.
+  struct GraphicsEntry {
+    std::string_view text;
+    std::int16_t image = -1;
+  };
+
+  /// The text rendering of `code`, outside or inside quotes. The quote itself has no entry: the
+  /// listings write it as itself.
+  std::string_view textEntry(std::uint8_t code, bool inQuote) const {
+    return std::string_view(text[inQuote][code].data(), textSize[inQuote][code]);
+  }
+  /// The same entry at the start of a slot of kLongestTextEntry bytes, blank-padded, so that a whole
+  /// slot can be copied at once.
+  const char* textSlot(std::uint8_t code, bool inQuote) const { return text[inQuote][code].data(); }
+
+  /// The page's rendering of `code`: the text entry, or with `graphics` the graphics entry.
+  GraphicsEntry htmlEntry(std::uint8_t code, bool graphics, bool inQuote) const {
+    return graphics ? this->graphics[inQuote][code] : GraphicsEntry{textEntry(code, inQuote), -1};
+  }
+
+  bool isKeyword(std::uint8_t code) const { return keyword[code]; }
+
+  // Indexed by whether the code stands inside quotes, then by the code.
+  std::array<std::array<std::array<char, kLongestTextEntry>, kCodeCount>, 2> text{};
+  std::array<std::array<std::uint8_t, kCodeCount>, 2> textSize{};
+  std::array<std::array<GraphicsEntry, kCodeCount>, 2> graphics{};
+  std::array<bool, kCodeCount> keyword{};
 };
 
-/// Fills every entry of `tables` from the built-in data.
-void loadCharTables(CharTables& tables);
-
-/// The text rendering of `code`: the inside entry while `inQuote` is set.
-inline std::string_view textEntry(const CharTables& tables, std::uint8_t code, Truth inQuote) {
-  return inQuote != 0 ? tables.textInside[code] : tables.textOutside[code];
-}
-
-/// The HTML rendering of `code`; `htmlGraphics` is 0 (text tables) or 1 (graphics tables).
-inline std::string_view htmlEntry(const CharTables& tables, std::uint8_t code, int htmlGraphics,
-                                    Truth inQuote) {
-  if (htmlGraphics == 0) return textEntry(tables, code, inQuote);
-  return inQuote != 0 ? tables.graphicsInside[code] : tables.graphicsOutside[code];
-}
-
-inline bool isKeyword(const CharTables& tables, std::uint8_t code) {
-  return tables.keywordFlag[code] != 0;
-}
+/// The one set of tables.
+const CharTables& charTables();

@@ -1,4 +1,4 @@
-/// The one failure that ends a run: a console or file operation that did not work.
+/// The one failure that ends a run: a console or file operation that did not work, with its message.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,24 @@
+/// Shows the listing on the screen in colour: line numbers blue, keywords red, quotes green.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "decode/listing.h"
+#include "platform/console.h"
+
+class ConsoleListing : public Listing {
+ public:
+  explicit ConsoleListing(Screen& screen) : screen_(screen) {}
+
+  /// In the colour in force, followed by a line end.
+  void writeLoadAddress(std::string_view loadAddressLine) override;
+  /// One piece per byte, each in its colour; the line ends in colour 15, as every line begins.
+  void writeLine(const ProgramLine& line) override;
+
+ private:
+  Screen& screen_;
+  // The text of a line and where its pieces end; kept from line to line, so that room is made once.
+  std::vector<char> text_;
+  std::vector<PieceEnd> ends_;
+};

@@ -1,0 +1,295 @@
+#include "screen_model.h"
+
+#include <stdexcept>
+#include <utility>
+
+#if LUMVANE_HAVE_VTERM
+
+#include <vterm.h>
+
+#include <cstdint>
+
+namespace {
+
+void appendUtf8(std::string& text, std::uint32_t code) {
+  if (code < 0x80) {
+    text += static_cast<char>(code);
+  } else if (code < 0x800) {
+    text += static_cast<char>(0xC0 | (code >> 6));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    text += static_cast<char>(0xE0 | (code >> 12));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (code >> 18));
+    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The terminal numbers its 16 colours as SGR does (bit 0 red, bit 2 blue); the PC palette swaps the two.
+int pcColor(const VTermColor& color) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&color)) return ScreenModel::kDefaultColor;
+  if (!VTERM_COLOR_IS_INDEXED(&color) || color.indexed.idx > 15) return ScreenModel::kOtherColor;
+  const int sgr = color.indexed.idx;
+  return (sgr & 0b1010) | ((sgr & 1) << 2) | ((sgr & 4) >> 2);
+}
+
+// The right half of a wide character holds this in place of a character.
+constexpr std::uint32_t kWideRightHalf = 0xFFFFFFFF;
+
+ScreenModel::Cell cellOf(const VTermScreenCell& cell) {
+  ScreenModel::Cell result;
+  result.color = pcColor(cell.fg);
+  if (cell.chars[0] == kWideRightHalf) {
+    result.width = 0;
+    return result;
+  }
+  result.width = cell.width > 1 ? cell.width : 1;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) appendUtf8(result.character, cell.chars[i]);
+  return result;
+}
+
+std::string describeSequence(const char* leader, const long args[], int argcount, const char* intermed,
+                             char command) {
+  std::string text = "ESC [";
+  if (leader != nullptr) text += leader;
+  for (int i = 0; i < argcount; ++i) {
+    if (i > 0) text += ';';
+    if (!CSI_ARG_IS_MISSING(args[i])) text += std::to_string(CSI_ARG(args[i]));
+  }
+  if (intermed != nullptr) text += intermed;
+  return text + ' ' + command;
+}
+
+}  // namespace
+
+struct ScreenModel::Terminal {
+  Terminal(int width, int height) : vterm(vterm_new(height, width)) {
+    if (vterm == nullptr) throw std::runtime_error("libvterm could not make a terminal");
+    vterm_set_utf8(vterm, 1);
+    screen = vterm_obtain_screen(vterm);
+    state = vterm_obtain_state(vterm);
+    static const VTermScreenCallbacks callbacks = [] {
+      VTermScreenCallbacks c{};
+      c.damage = &Terminal::damaged;
+      c.movecursor = &Terminal::cursorMoved;
+      c.bell = &Terminal::rang;
+      c.sb_pushline = &Terminal::scrolledAway;
+      return c;
+    }();
+    static const VTermParserCallbacks unknown = [] {
+      VTermParserCallbacks c{};
+      c.control = &Terminal::unknownControl;
+      c.csi = &Terminal::unknownSequence;
+      c.osc = &Terminal::unknownString;
+      c.dcs = &Terminal::unknownString;
+      return c;
+    }();
+    vterm_screen_set_callbacks(screen, &callbacks, this);
+    vterm_screen_set_unrecognised_fallbacks(screen, &unknown, this);
+    // Each cell written is told at once, which is how a wrap done by the terminal is seen.
+    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
+    vterm_screen_reset(screen, 1);
+    flowing = false;
+  }
+  ~Terminal() { vterm_free(vterm); }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  int width() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm, &rows, &columns);
+    return columns;
+  }
+  int height() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm, &rows, &columns);
+    return rows;
+  }
+
+  // The cells of `row`, counted as ScreenModel counts rows.
+  std::vector<Cell> cellsOf(int row) const {
+    if (row < 0) return {};
+    if (static_cast<std::size_t>(row) < scrolled.size()) return scrolled[static_cast<std::size_t>(row)];
+    const int inView = row - static_cast<int>(scrolled.size());
+    if (inView >= height()) return {};
+    std::vector<Cell> cells;
+    for (int column = 0; column < width(); ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen, VTermPos{inView, column}, &cell);
+      cells.push_back(cellOf(cell));
+    }
+    return cells;
+  }
+
+  // A wrap that the terminal does itself puts a character at the start of a row right after the
+  // character before it, with no move of the cursor between; every move by the program is told, and
+  // only a stop at the row end keeps the text flowing on.
+  static int damaged(VTermRect rect, void* user) {
+    auto* self = static_cast<Terminal*>(user);
+    const int width = rect.end_col - rect.start_col;
+    if (rect.end_row - rect.start_row != 1 || width < 1 || width > 2) return 1;
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(self->screen, VTermPos{rect.start_row, rect.start_col}, &cell);
+    if (cell.chars[0] == 0) return 1;  // erased, not written
+    const VTermPos at{rect.start_row, rect.start_col};
+    const bool sameCell = at.row == self->lastWritten.row && at.col == self->lastWritten.col;
+    if (self->flowing && at.col == 0 && !sameCell) {
+      self->faults.push_back("text ran past the right edge and the terminal wrapped it onto row " +
+                             std::to_string(self->scrolled.size() + static_cast<std::size_t>(at.row)));
+    }
+    self->flowing = true;
+    self->lastWritten = at;
+    return 1;
+  }
+
+  static int cursorMoved(VTermPos position, VTermPos, int, void* user) {
+    auto* self = static_cast<Terminal*>(user);
+    if (position.col != self->width() - 1) self->flowing = false;
+    return 1;
+  }
+
+  static int rang(void* user) {
+    ++static_cast<Terminal*>(user)->beeps;
+    return 1;
+  }
+
+  static int scrolledAway(int columns, const VTermScreenCell* cells, void* user) {
+    std::vector<Cell> row;
+    for (int column = 0; column < columns; ++column) row.push_back(cellOf(cells[column]));
+    static_cast<Terminal*>(user)->scrolled.push_back(std::move(row));
+    return 1;
+  }
+
+  static int unknownControl(unsigned char control, void* user) {
+    static_cast<Terminal*>(user)->faults.push_back("control byte " + std::to_string(control));
+    return 1;
+  }
+
+  static int unknownSequence(const char* leader, const long args[], int argcount, const char* intermed, char command,
+                             void* user) {
+    static_cast<Terminal*>(user)->faults.push_back("sequence " +
+                                                   describeSequence(leader, args, argcount, intermed, command));
+    return 1;
+  }
+
+  static int unknownString(const char* command, std::size_t length, void* user) {
+    static_cast<Terminal*>(user)->faults.push_back("string sequence " + std::string(command, length));
+    return 1;
+  }
+
+  VTerm* vterm;
+  VTermScreen* screen = nullptr;
+  VTermState* state = nullptr;
+  std::vector<std::vector<Cell>> scrolled;
+  std::vector<std::string> faults;
+  int beeps = 0;
+  bool flowing = false;
+  VTermPos lastWritten{-1, -1};
+};
+
+bool ScreenModel::available() { return true; }
+
+ScreenModel::ScreenModel(int width, int height) : terminal_(std::make_unique<Terminal>(width, height)) {}
+
+void ScreenModel::feed(std::string_view bytes) { vterm_input_write(terminal_->vterm, bytes.data(), bytes.size()); }
+
+void ScreenModel::resize(int width, int height) {
+  vterm_set_size(terminal_->vterm, height, width);
+  terminal_->flowing = false;
+}
+
+int ScreenModel::width() const { return terminal_->width(); }
+int ScreenModel::height() const { return terminal_->height(); }
+int ScreenModel::rowCount() const { return static_cast<int>(terminal_->scrolled.size()) + height(); }
+
+std::string ScreenModel::written(int row) const {
+  std::string text;
+  std::size_t end = 0;
+  for (const Cell& cell : terminal_->cellsOf(row)) {
+    if (cell.width == 0) continue;  // the right half of the wide character before it
+    if (cell.character.empty()) {
+      text += ' ';
+      continue;
+    }
+    text += cell.character;
+    end = text.size();
+  }
+  text.resize(end);
+  return text;
+}
+
+std::string ScreenModel::text(int row) const {
+  std::string line = written(row);
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> ScreenModel::rows() const {
+  std::vector<std::string> result;
+  for (int row = 0; row < rowCount(); ++row) result.push_back(text(row));
+  while (!result.empty() && result.back().empty()) result.pop_back();
+  return result;
+}
+
+int ScreenModel::lastRowStartingWith(std::string_view start) const {
+  for (int row = rowCount(); row-- > 0;) {
+    if (written(row).compare(0, start.size(), start) == 0) return row;
+  }
+  return -1;
+}
+
+ScreenModel::Cell ScreenModel::cell(int row, int column) const {
+  const int inView = row - static_cast<int>(terminal_->scrolled.size());
+  if (inView >= 0 && inView < height() && column >= 0 && column < width()) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(terminal_->screen, VTermPos{inView, column}, &cell);
+    return cellOf(cell);
+  }
+  if (row < 0 || inView >= 0 || column < 0) return Cell{};
+  const std::vector<Cell>& cells = terminal_->scrolled[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : Cell{};
+}
+
+ScreenModel::Position ScreenModel::cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(terminal_->state, &position);
+  return Position{static_cast<int>(terminal_->scrolled.size()) + position.row, position.col};
+}
+
+int ScreenModel::beeps() const { return terminal_->beeps; }
+const std::vector<std::string>& ScreenModel::faults() const { return terminal_->faults; }
+
+#else  // built without libvterm: available() says so, and the tests skip before they make a model
+
+struct ScreenModel::Terminal {};
+
+bool ScreenModel::available() { return false; }
+
+ScreenModel::ScreenModel(int, int) { throw std::logic_error("the tests were built without libvterm"); }
+void ScreenModel::feed(std::string_view) {}
+void ScreenModel::resize(int, int) {}
+int ScreenModel::width() const { return 0; }
+int ScreenModel::height() const { return 0; }
+int ScreenModel::rowCount() const { return 0; }
+std::string ScreenModel::written(int) const { return {}; }
+std::string ScreenModel::text(int) const { return {}; }
+std::vector<std::string> ScreenModel::rows() const { return {}; }
+int ScreenModel::lastRowStartingWith(std::string_view) const { return -1; }
+ScreenModel::Cell ScreenModel::cell(int, int) const { return {}; }
+ScreenModel::Position ScreenModel::cursor() const { return {}; }
+int ScreenModel::beeps() const { return 0; }
+const std::vector<std::string>& ScreenModel::faults() const {
+  static const std::vector<std::string> none;
+  return none;
+}
+
+#endif
+
+ScreenModel::~ScreenModel() = default;
+ScreenModel::ScreenModel(ScreenModel&&) noexcept = default;
+ScreenModel& ScreenModel::operator=(ScreenModel&&) noexcept = default;
