@@ -1,6 +1,7 @@
 // Wires the Windows console and file system to the run.
 #include <windows.h>
 
+#include "platform/signal_watch.h"
 #include "platform/stream_identity.h"
 #include "platform/text_console.h"
 #include "platform/win32_console_mode.h"
@@ -23,11 +24,15 @@ int main() {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   Win32ConsoleMode terminal(input, output);
-  HandleSource keyboard(input);
-  HandleSink screen(output, FaultSite::kConsoleOutput);
+  SignalWatch signals(terminal);
+  HandleSource keyboard(input, &signals);
+  HandleSink screen(output, FaultSite::kConsoleOutput, &signals);
   TextConsole console(screen, keyboard, terminal);
   Win32FileSystem files;
   HandleSink standardError(::GetStdHandle(STD_ERROR_HANDLE), FaultSite::kConsoleOutput);
   const ErrorOutput errors{&standardError, !sameOpenFile(kStandardError, kStandardOutput)};
-  return runLumvane(console, files, errors);
+  const int status = runLumvane(console, files, errors, &signals);
+  // However the run ended, with its files closed by now: a request to end it ends it.
+  if (signals.pending()) signals.raiseAgain();
+  return status;
 }

@@ -1,6 +1,7 @@
 // Each example's HTML page as a real browser reads it: headless Chromium loads the page that the built
 // program wrote and hands back its document; the listing in the PRE element must read as the text
 // listing, and with graphics its images must be those that the tables give, ALT texts included.
+// With the image path at the built bitmap set, every image must load and show its glyph.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "glyph_set.h"
 #include "test_files.h"
 #include "listing_text.h"
 #include "pty_session.h"
@@ -58,15 +61,19 @@ struct BrowserResult {
 
 // Chromium starts helper processes; all of them share the process group that the child leads, so the
 // whole group is ended at the deadline, and whatever is left of it once the document is in.
-BrowserResult dumpDocument(const std::string& browser, const std::string& profile, const std::string& page) {
+BrowserResult dumpDocument(const std::string& browser, const std::string& profile, const std::string& page,
+                           const std::vector<std::string>& extraArguments = {}) {
   std::vector<std::string> arguments = {browser,
                                         "--headless",
                                         "--disable-gpu",
                                         "--no-first-run",
                                         "--disable-background-networking",
+                                        "--disable-component-update",
+                                        "--disable-sync",
                                         "--user-data-dir=" + profile,
-                                        "--dump-dom",
-                                        "file://" + page};
+                                        "--dump-dom"};
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+  arguments.push_back("file://" + page);
   if (::geteuid() == 0) arguments.insert(arguments.begin() + 1, "--no-sandbox");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -206,7 +213,8 @@ std::string expectedText(const std::string& program, const std::string& textList
 }
 
 // What the PRE element must hold when the page shows graphics, straight from the graphics tables.
-Listing expectedGraphics(const std::string& program, const CharTables& tables) {
+Listing expectedGraphics(const std::string& program, const CharTables& tables,
+                         std::string_view imagePath = kImagePath) {
   std::size_t position = 0;
   auto byte = [&program, &position]() -> unsigned {
     const unsigned value = position < program.size() ? static_cast<unsigned char>(program[position]) : 0;
@@ -236,7 +244,7 @@ Listing expectedGraphics(const std::string& program, const CharTables& tables) {
       }
       constexpr char kHex[] = "0123456789abcdef";
       Image image;
-      image.source = std::string(kImagePath) + kHex[entry.image >> 4] + kHex[entry.image & 15] + ".bmp";
+      image.source = std::string(imagePath) + kHex[entry.image >> 4] + kHex[entry.image & 15] + ".bmp";
       std::string alt;
       for (const char c : entry.text) {
         if (c != ' ') alt += c;
@@ -260,16 +268,21 @@ class BrowserPage : public ::testing::Test {
     }
   }
 
-  // Makes the page of example `name` with the built program and has the browser read it.
-  std::optional<Listing> pageAsBrowserReadsIt(const std::string& name, const std::string& answers,
-                                              ScratchFolder& folder) {
-    folder.write(name + ".prg", readAll(kExamples / (name + ".prg")));
+  // Lists `name`.prg in `folder` with the built program, answering the questions with `answers`.
+  bool makePage(const std::string& name, const std::string& answers, ScratchFolder& folder) {
     PipedRun run;
     run.input = name + "\n" + answers;
     run.directory = folder.path();
     const PipedResult made = runPiped(run);
     EXPECT_TRUE(made.status.exitedWith(0)) << made.status << "\n" << made.output;
-    if (!folder.exists(name + ".htm")) return std::nullopt;
+    return folder.exists(name + ".htm");
+  }
+
+  // Makes the page of example `name` with the built program and has the browser read it.
+  std::optional<Listing> pageAsBrowserReadsIt(const std::string& name, const std::string& answers,
+                                              ScratchFolder& folder) {
+    folder.write(name + ".prg", readAll(kExamples / (name + ".prg")));
+    if (!makePage(name, answers, folder)) return std::nullopt;
 
     const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
     EXPECT_FALSE(read.timedOut) << "chromium did not finish within " << kBrowserTimeoutMs << " ms";
@@ -312,4 +325,114 @@ TEST_F(BrowserPage, ImagesAndTheirAltTextsAreThoseOfTheTables) {
   EXPECT_GT(imageCount, 100u) << "the examples should show many graphics characters";
 }
 
+// A page beside the listing that opens it in a frame and, once the frame and all its images have
+// loaded, reports each image: its source, its natural size and its dots as the browser decoded them,
+// `#` dark, `.` light, `?` anything else. Reading the frame and the pixels of file pages needs
+// --allow-file-access-from-files.
+constexpr std::string_view kImageReport = R"page(<!DOCTYPE html>
+<html><body><pre id=report>not run</pre><iframe id=page src="codes.htm"></iframe>
+<script>
+window.addEventListener('load', () => {
+  const report = document.getElementById('report');
+  const page = document.getElementById('page').contentDocument;
+  if (!page) { report.textContent = 'the frame cannot be read'; return; }
+  const canvas = document.createElement('canvas');
+  const lines = [];
+  for (const image of page.images) {
+    const width = image.naturalWidth, height = image.naturalHeight;
+    let dots = '-';
+    if (image.complete && width > 0 && height > 0) {
+      canvas.width = width;
+      canvas.height = height;
+      const context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, width, height).data;
+      dots = '';
+      for (let i = 0; i < data.length; i += 4) {
+        const [r, g, b, a] = [data[i], data[i + 1], data[i + 2], data[i + 3]];
+        dots += a !== 255 ? '?' : r < 64 && g < 64 && b < 64 ? '#' : r > 191 && g > 191 && b > 191 ? '.' : '?';
+      }
+    }
+    lines.push(image.getAttribute('src') + ' ' + width + 'x' + height + ' ' + dots);
+  }
+  report.textContent = lines.join('\n');
+});
+</script></body></html>
+)page";
+
+struct ShownImage {
+  std::string source;
+  std::string size;
+  std::string dots;
+};
+
+std::vector<ShownImage> imageReport(const std::string& document) {
+  const std::string open = "<pre id=\"report\">";
+  const std::size_t from = document.find(open);
+  const std::size_t to = document.find("</pre>", from);
+  std::vector<ShownImage> images;
+  if (from == std::string::npos || to == std::string::npos) return images;
+  std::istringstream lines(decodeEntities(std::string_view(document).substr(from + open.size(), to - from - open.size())));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    ShownImage image;
+    fields >> image.source >> image.size >> image.dots;
+    images.push_back(image);
+  }
+  return images;
+}
+
+std::string dotsOf(const Glyph& glyph) {
+  std::string dots;
+  for (int row = 0; row < kGlyphSize; ++row) {
+    for (int column = 0; column < kGlyphSize; ++column) dots += glyph.dark(row, column) ? '#' : '.';
+  }
+  return dots;
+}
+
+TEST_F(BrowserPage, EveryBitmapOfTheSetLoadsAndReversedOnesAreThePlainOnesInverted) {
+  const std::string imagePath = std::string(LUMVANE_GLYPH_DIR) + "/";
+  if (imagePath.find_first_of(" ,\"") != std::string::npos) {
+    GTEST_SKIP() << "the build folder's path holds a blank, comma or quote, which an image path cannot: " << imagePath;
+  }
+  // Every code but the quote, outside quotes on line 10 and inside them on line 20.
+  std::string codes;
+  for (int code = 1; code < 256; ++code) {
+    if (code != '"') codes += static_cast<char>(code);
+  }
+  ScratchFolder folder;
+  const std::string program = programFile({{10, codes}, {20, "\"" + codes}});
+  folder.write("codes.prg", program);
+  ASSERT_TRUE(makePage("codes", "nyy" + imagePath + "\n", folder));  // no text listing, HTML, graphics
+  folder.write("report.htm", kImageReport);
+
+  const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf("report.htm"),
+                                          {"--allow-file-access-from-files"});
+  EXPECT_FALSE(read.timedOut) << "chromium did not finish within " << kBrowserTimeoutMs << " ms";
+  const std::vector<ShownImage> shown = imageReport(read.document);
+  const Listing expected = expectedGraphics(program, *tables_, imagePath);
+  ASSERT_EQ(shown.size(), expected.images.size()) << read.document;
+
+  std::map<int, std::string> dotsByName;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i].source);
+    ASSERT_EQ(shown[i].source, expected.images[i].source);
+    const int name = std::stoi(shown[i].source.substr(imagePath.size(), 2), nullptr, 16);
+    EXPECT_EQ(shown[i].size, "8x8") << "an image that did not load has a natural width of 0";
+    EXPECT_EQ(shown[i].dots, dotsOf(GlyphSet::builtIn().forBitmap(name)));
+    dotsByName[name] = shown[i].dots;
+  }
+  std::vector<int> names;
+  for (const auto& entry : dotsByName) names.push_back(entry.first);
+  EXPECT_EQ(names, bitmapNames()) << "the program should show every bitmap of the set";
+
+  // The reversed characters whose plain form the set holds too, compared as the browser shows them.
+  std::map<int, int> plainOf = {{0x9c, 0x2c}, {0x9e, 0x2e}, {0x9f, 0x2f}};
+  for (int name = 0xc0; name <= 0xdf; ++name) plainOf[name] = name - 0x80;
+  for (const auto& [reversed, plain] : plainOf) {
+    std::string inverse = dotsByName[plain];
+    for (char& dot : inverse) dot = dot == '#' ? '.' : dot == '.' ? '#' : dot;
+    EXPECT_EQ(dotsByName[reversed], inverse) << bitmapFileName(reversed) << " against " << bitmapFileName(plain);
+  }
+}
 }  // namespace

@@ -1,5 +1,6 @@
 // File system faults met by the built program: the report line, the exit status, and the files left.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,18 +26,6 @@ std::string printable(const std::string& bytes) {
   for (const char c : bytes) text += c == '\n' ? std::string("\\n") : std::string(1, c);
   return text;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
 
 bool isUpperHex(const std::string& text) {
   return text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
@@ -74,6 +63,15 @@ bool isFolder(const ScratchFolder& folder, const std::string& name) {
 
 void makeFolder(const ScratchFolder& folder, const std::string& name) {
   ASSERT_EQ(0, ::mkdir(folder.pathOf(name).c_str(), 0755)) << name;
+}
+
+enum LinkKind { kSymbolic, kHard };
+
+// `name` becomes a second way to `target`: a relative symbolic link, or a hard link.
+void makeLink(const ScratchFolder& folder, const std::string& target, const std::string& name, LinkKind kind) {
+  const int made = kind == kSymbolic ? ::symlink(target.c_str(), folder.pathOf(name).c_str())
+                                     : ::link(folder.pathOf(target).c_str(), folder.pathOf(name).c_str());
+  ASSERT_EQ(0, made) << name << " -> " << target;
 }
 
 }  // namespace
@@ -121,6 +119,53 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
       {"question mark in the name",
        [](const ScratchFolder& f) { f.write("ga?me.prg", kProgram); },
        "ga?me\nyyn", "Bad file name", {"ga?me.prg"}, nothing},
+      {"text listing a symbolic link to the program",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         makeLink(f, "game.prg", "game.txt", kSymbolic);
+       },
+       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
+       [](const ScratchFolder& f) { EXPECT_EQ(kProgram, f.read("game.prg")); }},
+      {"text listing a hard link to the program",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         makeLink(f, "game.prg", "game.txt", kHard);
+       },
+       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(kProgram, f.read("game.prg"));
+         EXPECT_EQ(kProgram, f.read("game.txt"));
+       }},
+      {"HTML listing a link to the program, after the text listing was opened",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         f.write("game.txt", "old listing\r\n");
+         makeLink(f, "game.prg", "game.htm", kSymbolic);
+       },
+       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(kProgram, f.read("game.prg"));
+         EXPECT_EQ("", f.read("game.txt"));
+       }},
+      {"HTML listing a link to the text listing",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         f.write("game.txt", "old listing\r\n");
+         makeLink(f, "game.txt", "game.htm", kSymbolic);
+       },
+       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(kProgram, f.read("game.prg"));
+         // Opened, so emptied, and written by neither listing.
+         EXPECT_EQ("", f.read("game.txt"));
+       }},
+      {"program a link to the text listing",
+       [](const ScratchFolder& f) {
+         f.write("game.txt", kProgram);
+         makeLink(f, "game.txt", "game.prg", kSymbolic);
+       },
+       "game\nyn", "Path/File access error", {"game.prg", "game.txt"},
+       [](const ScratchFolder& f) { EXPECT_EQ(kProgram, f.read("game.txt")); }},
       {"file not found, its listings present",
        [](const ScratchFolder& f) {
          f.write("nothere.txt", "old listing\r\n");
@@ -230,4 +275,136 @@ TEST(FaultMatrix, ProgramOverTheSizeLimitEndsWithBadRecordNumber) {
   ASSERT_GE(page.size(), pageEnd.size());
   EXPECT_EQ(pageEnd, page.substr(page.size() - pageEnd.size()));
   EXPECT_EQ(std::string::npos, page.find("</PRE>"));
+}
+
+namespace {
+
+// 160 lines of PRINT"{C=K}{C=K}...": the listing shown is five times the program's size, far more than
+// a small pipe and the screen's buffer hold, so a reader that stops leaves the run waiting halfway.
+std::string longListingProgram() {
+  std::vector<ProgramLine> lines;
+  for (unsigned number = 10; lines.size() < 160; number += 10) {
+    lines.push_back({number, "\x99\"" + std::string(190, '\xa1') + "\""});
+  }
+  return programFile(lines);
+}
+
+// The listing lines that the screen stream shows whole, each ended by CR LF as the text listing ends it.
+std::string shownLines(const std::string& output) {
+  const std::string loadLine = "LOAD address $1001\n";
+  const std::size_t start = output.find(loadLine);
+  if (start == std::string::npos) return "";
+  std::string lines;
+  std::size_t from = start + loadLine.size();
+  for (std::size_t end = output.find('\n', from); end != std::string::npos; end = output.find('\n', from)) {
+    const std::string line = output.substr(from, end - from);
+    if (line == "Press any key to exit.") break;
+    lines += line + "\r\n";
+    from = end + 1;
+  }
+  return lines;
+}
+
+// `part` is `whole` cut after one of its lines: nothing of a line that was begun is missing.
+::testing::AssertionResult isWholeLinesOf(const std::string& part, const std::string& whole) {
+  if (whole.compare(0, part.size(), part) != 0) return ::testing::AssertionFailure() << "not the listing's start";
+  if (!part.empty() && part.compare(part.size() - 2, 2, "\r\n") != 0) {
+    return ::testing::AssertionFailure() << "ends inside a line, after " << part.size() << " bytes";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct Listings {
+  std::string text;
+  std::string page;
+};
+
+// The page less its foot must be whole lines of the full page's, and the foot must follow.
+::testing::AssertionResult isWholePageOf(const std::string& page, const std::string& full) {
+  const std::string foot = full.substr(full.rfind("</PRE>"));
+  if (page.size() < foot.size() || page.compare(page.size() - foot.size(), foot.size(), foot) != 0) {
+    return ::testing::AssertionFailure() << "the page has no foot";
+  }
+  return isWholeLinesOf(page.substr(0, page.size() - foot.size()), full.substr(0, full.size() - foot.size()));
+}
+
+Listings listingsOfACleanRun(const std::string& program) {
+  ScratchFolder clean;
+  clean.write("game.prg", program);
+  const PipedResult result = runIn(clean, "game\nyyn");
+  EXPECT_TRUE(result.status.exitedWith(0)) << result.status;
+  return {clean.read("game.txt"), clean.read("game.htm")};
+}
+
+// A run whose reader stops reading its output once the listing has begun, and then sends `signal`.
+PipedResult runSignalledWhileListing(const ScratchFolder& folder, int signal) {
+  PipedRun run;
+  run.input = "game\nyyn";
+  run.directory = folder.path();
+  run.outputPipeSize = 4096;
+  run.stallAfter = "LOAD address";
+  run.stallMs = 100;
+  run.signalAfterStall = signal;
+  return runPiped(run);
+}
+
+}  // namespace
+
+TEST(FaultMatrix, NonBlockingStreamsToASlowReaderGetEveryByte) {
+  const std::string program = longListingProgram();
+  ScratchFolder clean;
+  clean.write("game.prg", program);
+  const PipedResult reference = runIn(clean, "game\nyyn");
+  ASSERT_TRUE(reference.status.exitedWith(0)) << reference.status;
+
+  ScratchFolder folder;
+  folder.write("game.prg", program);
+  PipedRun run;
+  run.input = "game\nyyn";
+  run.directory = folder.path();
+  run.nonBlocking = true;
+  run.outputPipeSize = 4096;
+  run.stallAfter = "LOAD address";
+  run.stallMs = 100;
+  const PipedResult result = runPiped(run);
+  EXPECT_TRUE(result.status.exitedWith(0)) << result.status;
+  EXPECT_EQ("", result.errors);
+  EXPECT_TRUE(reference.output == result.output)
+      << "the output differs from a blocking run's, " << result.output.size() << " bytes of " << reference.output.size()
+      << ", ending: " << printable(result.output.substr(result.output.size() - std::min<std::size_t>(result.output.size(), 120)));
+  EXPECT_EQ(clean.read("game.txt"), folder.read("game.txt"));
+}
+
+TEST(FaultMatrix, SignalDuringTheListingLosesNoListedLine) {
+  const std::string program = longListingProgram();
+  const Listings full = listingsOfACleanRun(program);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    ScratchFolder folder;
+    folder.write("game.prg", program);
+    const PipedResult result = runSignalledWhileListing(folder, signal);
+    EXPECT_TRUE(result.status.killedBy(signal)) << result.status;
+    const std::string text = folder.read("game.txt");
+    EXPECT_TRUE(isWholeLinesOf(text, full.text));
+    const std::string shown = shownLines(result.output);
+    EXPECT_FALSE(shown.empty()) << "the reader saw no line before the signal: " << printable(result.output);
+    EXPECT_TRUE(text.compare(0, shown.size(), shown) == 0)
+        << "of " << shown.size() << " bytes of lines shown, the text listing holds " << text.size();
+    EXPECT_TRUE(isWholePageOf(folder.read("game.htm"), full.page));
+  }
+}
+
+// Needs the walk to look for a pending signal between lines, as it looks for Esc.
+TEST(FaultMatrix, SignalDuringTheListingEndsItAtTheNextLineEnd) {
+  const std::string program = longListingProgram();
+  const Listings full = listingsOfACleanRun(program);
+  ScratchFolder folder;
+  folder.write("game.prg", program);
+  const PipedResult result = runSignalledWhileListing(folder, SIGTERM);
+  EXPECT_TRUE(result.status.killedBy(SIGTERM)) << result.status;
+  const std::string text = folder.read("game.txt");
+  EXPECT_TRUE(isWholeLinesOf(text, full.text));
+  EXPECT_LT(text.size(), full.text.size()) << "the listing went on to the end after the signal";
+  EXPECT_TRUE(isWholePageOf(folder.read("game.htm"), full.page));
+  EXPECT_EQ(std::string::npos, result.output.find("Press any key to exit.")) << "the run waited for a key";
 }

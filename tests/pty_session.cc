@@ -51,10 +51,14 @@ class ExecList {
   std::vector<char*> pointers_;
 };
 
-// The launcher's words, then the built program.
-ExecList commandLine(const std::vector<std::string>& launcher) {
+// The launcher's words, then `program` with its arguments, or the built lumvane when it is empty.
+ExecList commandLine(const std::vector<std::string>& launcher, const std::vector<std::string>& program = {}) {
   std::vector<std::string> words = launcher;
-  words.emplace_back(LUMVANE_BINARY);
+  if (program.empty()) {
+    words.emplace_back(LUMVANE_BINARY);
+  } else {
+    words.insert(words.end(), program.begin(), program.end());
+  }
   return ExecList(std::move(words));
 }
 
@@ -175,6 +179,8 @@ PtySession::PtySession(const PtyOptions& options) {
   settings.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
   ::tcsetattr(slave_, TCSANOW, &settings);
   ::tcgetattr(slave_, &before_);
+  // The flag belongs to the open terminal, which the child's standard streams share.
+  if (options.nonBlocking) ::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK);
 
   ExecList environment(inheritedEnvironment(&options.term));
   ExecList command = commandLine(options.launcher);
@@ -341,8 +347,15 @@ PipedResult runPiped(const PipedRun& run) {
     ::close(heldInput);
     heldInput = -1;
   }
+  if (run.nonBlocking) {
+    ::fcntl(input[0], F_SETFL, ::fcntl(input[0], F_GETFL) | O_NONBLOCK);
+    ::fcntl(output[1], F_SETFL, ::fcntl(output[1], F_GETFL) | O_NONBLOCK);
+  }
+  if (run.outputPipeSize > 0 && ::fcntl(output[1], F_SETPIPE_SZ, run.outputPipeSize) < 0) {
+    throw std::runtime_error("F_SETPIPE_SZ: " + std::string(std::strerror(errno)));
+  }
 
-  ExecList command = commandLine(run.launcher);
+  ExecList command = commandLine(run.launcher, run.command);
   ExecList environment(run.environment ? *run.environment : inheritedEnvironment(nullptr));
   const std::string directory = run.directory;
   const pid_t pid = ::fork();
@@ -369,6 +382,7 @@ PipedResult runPiped(const PipedRun& run) {
   pollfd streams[2] = {{output[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
   std::string* targets[2] = {&result.output, &result.errors};
   int open = 2;
+  bool stalled = run.stallAfter.empty();
   while (open > 0 && millisecondsLeft(deadline) > 0) {
     if (::poll(streams, 2, millisecondsLeft(deadline)) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
@@ -383,6 +397,11 @@ PipedResult runPiped(const PipedRun& run) {
       if (run.whileHeld) run.whileHeld(pid);
       ::close(heldInput);
       heldInput = -1;
+    }
+    if (!stalled && result.output.find(run.stallAfter) != std::string::npos) {
+      stalled = true;
+      ::poll(nullptr, 0, run.stallMs);
+      if (run.signalAfterStall != 0) ::kill(pid, run.signalAfterStall);
     }
   }
   if (heldInput >= 0) ::close(heldInput);

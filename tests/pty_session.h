@@ -25,6 +25,20 @@ struct ChildStatus {
 };
 std::ostream& operator<<(std::ostream& os, const ChildStatus& status);
 
+/// True when the program under test (built with the tests) runs under AddressSanitizer, whose runtime
+/// takes descriptors and the fault signals for itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 /// Waits short enough that a broken run fails fast, long enough for a loaded machine.
 constexpr int kWaitMs = 3000;
 
@@ -46,6 +60,8 @@ struct PtyOptions {
   bool inputFromNull = false;
   /// A command that starts the program, such as a tracer with its options; the program's path follows it.
   std::vector<std::string> launcher;
+  /// The terminal non-blocking (O_NONBLOCK), as another program may leave it.
+  bool nonBlocking = false;
 };
 
 /// The program on a pseudo-terminal of its own: keys in, the screen stream out, the terminal's settings
@@ -102,6 +118,8 @@ std::string describeSettings(const termios& settings);
 
 /// A run in stream mode: `input` written into a pipe that then ends, the output collected from pipes.
 struct PipedRun {
+  /// The program and its arguments; empty runs the built lumvane without arguments.
+  std::vector<std::string> command;
   std::string input;
   std::string directory = ".";
   /// A command that starts the program, such as a tracer with its options; the program's path follows it.
@@ -116,6 +134,15 @@ struct PipedRun {
   rlim_t openFileLimit = 0;
   rlim_t fileSizeLimit = 0;
   int timeoutMs = kWaitMs;
+  /// Standard input and output non-blocking (O_NONBLOCK), as another program may leave them.
+  bool nonBlocking = false;
+  /// The output pipe's capacity in bytes; 0 leaves it as it is. A small one makes the child wait for its reader.
+  int outputPipeSize = 0;
+  /// Once the output holds `stallAfter`, reading stops for `stallMs`, so that the child is left waiting on
+  /// a full pipe, and then `signalAfterStall` (unless 0) is sent to it.
+  std::string stallAfter;
+  int stallMs = 0;
+  int signalAfterStall = 0;
 };
 
 struct PipedResult {

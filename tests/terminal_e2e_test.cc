@@ -1,6 +1,7 @@
 // The built program on a pseudo-terminal of its own: real keys in, the screen stream out, and the
 // terminal's settings compared before and after every way out.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -547,6 +548,125 @@ TEST_F(TerminalRun, EveryWayOutGivesTheTerminalBack) {
     const ChildStatus status = session.waitExit();
     EXPECT_TRUE(c.endedAsItShould(status)) << status;
     EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
+  const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,    SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGQUIT,
+                         SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMIN + 7, SIGRTMAX, SIGABRT, SIGSEGV, SIGBUS,  SIGILL,
+                         SIGFPE};
+  for (const int signal : signals) {
+    SCOPED_TRACE(signal);
+    if (kSanitizedBuild && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE)) {
+      std::printf("[ skipped  ] signal %d: the sanitizer's own handler reports it and exits\n", signal);
+      continue;
+    }
+    PtySession session(options());
+    answer(session, "game", "");
+    session.sendSignal(signal);
+    const ChildStatus status = session.waitExit();
+    EXPECT_TRUE(status.killedBy(signal)) << status;
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, PipeAndFileSizeSignalsAreIgnored) {
+  // Ignored, so that a closed reader or a file size limit fails a write, which the report then names.
+  PtySession session(options());
+  answer(session, "game", "");
+  session.sendSignal(SIGPIPE);
+  session.sendSignal(SIGXFSZ);
+  EXPECT_FALSE(session.endsWithin(100));
+  session.send("nn");
+  finish(session);
+  EXPECT_TRUE(session.waitExit().exitedWith(0));
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+namespace {
+
+// 160 lines of PRINT"{RVS ON}{RVS ON}...": the screen gets eight times the program's bytes, more than the
+// terminal's buffers and the program's own hold, so a terminal that stops reading stops the run halfway.
+const std::vector<ProgramLine>& longListingLines() {
+  static const std::vector<ProgramLine> lines = [] {
+    std::vector<ProgramLine> made;
+    for (unsigned number = 10; made.size() < 160; number += 10) {
+      made.push_back({number, "\x99\"" + std::string(190, '\x12') + "\""});
+    }
+    return made;
+  }();
+  return lines;
+}
+
+std::string longTextListing() {
+  std::string text;
+  for (const ProgramLine& line : longListingLines()) {
+    text += std::to_string(line.number) + " PRINT\"";
+    for (int i = 0; i < 190; ++i) text += "{RVS ON}";
+    text += "\"\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST_F(TerminalRun, NonBlockingTerminalShowsTheWholeListing) {
+  folder.write("long.prg", programFile(longListingLines()));
+  PtyOptions o = options();
+  o.nonBlocking = true;
+  PtySession session(o);
+  answer(session, "long", "yn");
+  // Not read for a while: the terminal fills, and a non-blocking one refuses the rest until it is read.
+  ::poll(nullptr, 0, 150);
+  finish(session);
+  EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output().substr(session.output().size() - 200));
+  EXPECT_EQ(160 * 190, countOf(session.output(), "{RVS ON}"));
+  EXPECT_EQ(longTextListing(), folder.read("long.txt"));
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+TEST_F(TerminalRun, SignalOrHangUpDuringTheListingLosesNoListedLine) {
+  folder.write("long.prg", programFile(longListingLines()));
+  const std::string full = longTextListing();
+  struct Case {
+    const char* way;
+    std::function<void(PtySession&)> end;
+    int signal;
+    bool terminalLeft;  // a terminal that hung up is gone, with nothing to compare
+  };
+  const Case cases[] = {
+      {"SIGTERM", [](PtySession& s) { s.sendSignal(SIGTERM); }, SIGTERM, true},
+      {"SIGINT from outside", [](PtySession& s) { s.sendSignal(SIGINT); }, SIGINT, true},
+      {"hang-up", [](PtySession& s) { s.closeMaster(); }, SIGHUP, false},
+      // As a window closes with a shell in it: the shell passes the hang-up on, and the system sends
+      // it again as the shell exits.
+      {"hang-up, and SIGHUP twice more",
+       [](PtySession& s) {
+         s.closeMaster();
+         s.sendSignal(SIGHUP);
+         s.sendSignal(SIGHUP);
+       },
+       SIGHUP, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    PtySession session(options());
+    answer(session, "long", "yn");
+    ASSERT_TRUE(session.waitFor(kHtmlQuestion));
+    // The terminal stops reading, so the run waits in the middle of the listing.
+    ::poll(nullptr, 0, 150);
+    c.end(session);
+    const ChildStatus status = session.waitExit();
+    EXPECT_TRUE(status.killedBy(c.signal)) << status;
+    const std::string text = folder.read("long.txt");
+    EXPECT_EQ(0, full.compare(0, text.size(), text)) << "not the listing's start";
+    EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        << "ends inside a line, after " << text.size() << " bytes";
+    // Every line begun on the screen shows its keyword, and every one of them was written whole.
+    EXPECT_GE(countOf(text, "\r\n"), countOf(session.output(), "PRINT"));
+    if (c.terminalLeft) {
+      EXPECT_TRUE(terminalGivenBack(session));
+    }
   }
 }
 

@@ -4,16 +4,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/host_error.h"
 #include "run_error.h"
+#include "platform/signal_watch.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Each pass waits for the descriptor once; a wait cut short by a signal, or a read that finds the
+// bytes gone (a non-blocking descriptor shared with another reader), costs a pass.
+constexpr int kPasses = 64;
+
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
 
 std::size_t FdSource::readSome(char* buffer, std::size_t capacity, int timeoutMs) {
   if (ended_ || capacity == 0) return 0;
-  // Bounded: a signal may interrupt the wait, but only a few times in a row before it is a failure.
-  for (int attempt = 0; attempt < 64; ++attempt) {
+  const bool timed = timeoutMs >= 0;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timed ? timeoutMs : 0);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    if (signals_ != nullptr && signals_->pending()) {
+      if (!timed) signals_->raiseAgain();
+      return 0;
+    }
     pollfd ready{fd_, POLLIN, 0};
-    const int count = ::poll(&ready, 1, timeoutMs);
+    const int wait = timed ? millisecondsUntil(deadline) : -1;
+    const int count = signals_ != nullptr ? signals_->poll(&ready, 1, wait) : ::poll(&ready, 1, wait);
     if (count < 0) {
       if (errno == EINTR) continue;
       throw RunError(hostErrorMessage(errno, FileAccess::kRead), FaultSite::kConsoleInput);
@@ -30,7 +53,8 @@ std::size_t FdSource::readSome(char* buffer, std::size_t capacity, int timeoutMs
       ended_ = true;
       return 0;
     }
-    if (errno == EINTR || errno == EAGAIN) continue;
+    // Interrupted, or not ready after all on a non-blocking descriptor: wait again.
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
     throw RunError(hostErrorMessage(errno, FileAccess::kRead), FaultSite::kConsoleInput);
   }
   return 0;

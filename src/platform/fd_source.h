@@ -3,14 +3,20 @@
 
 #include "platform/byte_source.h"
 
+class SignalWatch;
+
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
+  /// With `signals`, a wait also ends when a signal asks the run to end. A timed wait (the poll for a
+  /// key between listed lines) then returns at once with nothing; a wait without a time limit is one
+  /// for a person's answer or key, when no listing file is open, so the run ends there by the signal.
+  explicit FdSource(int fd, const SignalWatch* signals = nullptr) : fd_(fd), signals_(signals) {}
 
   std::size_t readSome(char* buffer, std::size_t capacity, int timeoutMs) override;
   bool ended() const override { return ended_; }
 
  private:
   int fd_;
+  const SignalWatch* signals_;
   bool ended_ = false;
 };

@@ -21,6 +21,9 @@ class FileSystem {
   /// The first `limit` bytes of the program file `name`, or all of it when it is shorter.
   virtual std::string readProgram(const std::string& name, std::size_t limit) = 0;
 
-  /// Opens `name` for writing, creating it or discarding what it held.
+  /// Opens `name` for writing, creating it or discarding what it held. A name that leads to the
+  /// program read or to a listing created before (through a link, say) is refused with
+  /// "Path/File access error" before anything is emptied: no file is written twice in a run, and the
+  /// program never.
   virtual std::unique_ptr<ListingFile> createListing(const std::string& name) = 0;
 };

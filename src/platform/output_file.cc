@@ -1,18 +1,11 @@
 #include "platform/output_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
 #include "platform/fd_io.h"
-
-OutputFile::OutputFile(const std::string& name) {
-  if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenListing);
-  fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd_ < 0) throw RunError(hostErrorMessage(errno, FileAccess::kOpenWrite), FaultSite::kOpenListing);
-}
 
 OutputFile::~OutputFile() noexcept {
   if (fd_ >= 0) ::close(fd_);

@@ -1,15 +1,14 @@
 /// A listing file open for writing; owns its descriptor and closes it once.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
 
 class OutputFile : public ListingFile {
  public:
-  /// Creates `name` or empties it; throws RunError when it cannot be opened for writing.
-  explicit OutputFile(const std::string& name);
+  /// Takes over `descriptor`, a file open for writing, which it closes.
+  explicit OutputFile(int descriptor) noexcept : fd_(descriptor) {}
   ~OutputFile() noexcept override;
 
   OutputFile(OutputFile&& other) noexcept;

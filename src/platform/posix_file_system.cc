@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/host_error.h"
 #include "platform/output_file.h"
@@ -14,6 +15,10 @@ namespace {
 
 [[noreturn]] void failOpen(int error) {
   throw RunError(hostErrorMessage(error, FileAccess::kOpenRead), FaultSite::kOpenProgram);
+}
+
+[[noreturn]] void failCreate(int error) {
+  throw RunError(hostErrorMessage(error, FileAccess::kOpenWrite), FaultSite::kOpenListing);
 }
 
 // A missing file in a folder that exists is "File not found"; a missing folder is "Path not found".
@@ -56,6 +61,7 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
   struct stat status {};
   if (::fstat(fd, &status) != 0) failOpen(errno);
   if (S_ISDIR(status.st_mode)) failOpen(EISDIR);
+  known_.push_back(Identity{status.st_dev, status.st_ino});
   if (!S_ISREG(status.st_mode)) ::fcntl(fd, F_SETFL, O_RDONLY);
 
   // A regular file holds no more than fstat says, so its bytes alone are made room for: zeroing the
@@ -80,5 +86,25 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
 }
 
 std::unique_ptr<ListingFile> PosixFileSystem::createListing(const std::string& name) {
-  return std::make_unique<OutputFile>(name);
+  if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenListing);
+  // Opened as it is and emptied only once it is known to be neither the program nor the other
+  // listing, which a link may make it.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) failCreate(errno);
+  OutputFile listing(fd);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) failCreate(errno);
+  const Identity file{status.st_dev, status.st_ino};
+  if (isKnown(file)) throw RunError("Path/File access error", FaultSite::kOpenListing);
+  // A device or a FIFO has nothing to empty, and refuses to be truncated.
+  if (S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) failCreate(errno);
+  known_.push_back(file);
+  return std::make_unique<OutputFile>(std::move(listing));
+}
+
+bool PosixFileSystem::isKnown(const Identity& file) const {
+  for (const Identity& known : known_) {
+    if (known.device == file.device && known.inode == file.inode) return true;
+  }
+  return false;
 }

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/output_file.h"
@@ -153,16 +156,86 @@ TEST_F(PosixFileSystemTest, UnreadableProgramIsAnAccessError) {
 
 TEST_F(PosixFileSystemTest, WriteToAFullDiskIsDiskFull) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
-  OutputFile listing("/dev/full");
-  EXPECT_EQ(failureOf([&] { listing.writeBytes("10 PRINT\r\n"); }, FaultSite::kWriteListing), "Disk full");
+  // A device is opened as it is: there is nothing to empty.
+  std::unique_ptr<ListingFile> listing = files_.createListing("/dev/full");
+  EXPECT_EQ(failureOf([&] { listing->writeBytes("10 PRINT\r\n"); }, FaultSite::kWriteListing), "Disk full");
 }
 
 TEST_F(PosixFileSystemTest, WriteAfterCloseIsRefused) {
-  OutputFile listing(path("game.txt"));
-  listing.writeBytes("a");
-  listing.close();
-  EXPECT_EQ(failureOf([&] { listing.writeBytes("b"); }, FaultSite::kWriteListing), "Device I/O error");
+  std::unique_ptr<ListingFile> listing = files_.createListing(path("game.txt"));
+  listing->writeBytes("a");
+  listing->close();
+  EXPECT_EQ(failureOf([&] { listing->writeBytes("b"); }, FaultSite::kWriteListing), "Device I/O error");
   EXPECT_EQ(contentOf("game.txt"), "a");
+}
+
+TEST_F(PosixFileSystemTest, ListingThatIsTheProgramIsRefusedAndTheProgramKept) {
+  const std::string program("\x01\x10\x0c\x10\x0a\x00\x99\x20\x22\x48\x49\x22\x00\x00\x00", 15);
+  // Each link is made in a folder of its own, between the program (prg) and the listing (txt).
+  const struct {
+    const char* how;
+    std::function<void(const std::string& prg, const std::string& txt)> link;
+    const char* programFile;  // where the program's bytes are kept
+  } cases[] = {
+      {"the listing a symbolic link to the program",
+       [](const std::string& prg, const std::string& txt) { ASSERT_EQ(::symlink(prg.c_str(), txt.c_str()), 0); },
+       "game.prg"},
+      {"the listing a hard link to the program",
+       [](const std::string& prg, const std::string& txt) { ASSERT_EQ(::link(prg.c_str(), txt.c_str()), 0); },
+       "game.prg"},
+      {"the listing a relative link to a link to the program",
+       [](const std::string&, const std::string& txt) {
+         ASSERT_EQ(::symlink("game.prg", (txt + ".middle").c_str()), 0);
+         ASSERT_EQ(::symlink("game.txt.middle", txt.c_str()), 0);
+       },
+       "game.prg"},
+      {"the program a symbolic link to the listing",
+       [](const std::string& prg, const std::string& txt) {
+         ASSERT_EQ(::rename(prg.c_str(), txt.c_str()), 0);
+         ASSERT_EQ(::symlink("game.txt", prg.c_str()), 0);
+       },
+       "game.txt"},
+  };
+  int folder = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string in = std::to_string(folder++) + "/";
+    ASSERT_EQ(::mkdir(path(in).c_str(), 0755), 0);
+    put(in + "game.prg", program);
+    c.link(path(in + "game.prg"), path(in + "game.txt"));
+    PosixFileSystem files;
+    EXPECT_EQ(files.readProgram(path(in + "game.prg"), 32767), program);
+    EXPECT_EQ(failureOf([&] { files.createListing(path(in + "game.txt")); }, FaultSite::kOpenListing),
+              "Path/File access error");
+    EXPECT_EQ(contentOf(in + c.programFile), program) << "the program was emptied";
+  }
+}
+
+TEST_F(PosixFileSystemTest, SecondListingThatIsTheFirstIsRefused) {
+  put("game.prg", std::string("\x01\x10\x00\x00", 4));
+  put("game.txt", "an old listing");
+  ASSERT_EQ(::symlink("game.txt", path("game.htm").c_str()), 0);
+  files_.readProgram(path("game.prg"), 32767);
+  std::unique_ptr<ListingFile> text = files_.createListing(path("game.txt"));
+  EXPECT_EQ(failureOf([&] { files_.createListing(path("game.htm")); }, FaultSite::kOpenListing),
+            "Path/File access error");
+  // The first was opened, so it was emptied; the refusal of the second does not touch it.
+  EXPECT_EQ(contentOf("game.txt"), "");
+  text->writeBytes("10 END\r\n");
+  text->close();
+  EXPECT_EQ(contentOf("game.txt"), "10 END\r\n");
+}
+
+TEST_F(PosixFileSystemTest, ListingsOfOtherNamesAreNotRefused) {
+  // Two files with the same content are two files; only a second way to one file is refused.
+  const std::string program("\x01\x10\x00\x00", 4);
+  put("game.prg", program);
+  put("game.txt", program);
+  files_.readProgram(path("game.prg"), 32767);
+  files_.createListing(path("game.txt"))->close();
+  files_.createListing(path("game.htm"))->close();
+  EXPECT_EQ(contentOf("game.txt"), "");
+  EXPECT_EQ(contentOf("game.prg"), program);
 }
 
 }  // namespace

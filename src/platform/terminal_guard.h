@@ -4,7 +4,9 @@
 #include "platform/terminal_mode.h"
 
 /// One per process. The settings are restored by `leave`, by the destructor, at exit and when a
-/// terminating signal arrives, whichever comes first; the later ones find nothing left to do.
+/// signal arrives whose default is to end the process (SIGPIPE and SIGXFSZ are ignored instead, so
+/// that the write they would stop fails and is reported), whichever comes first; the later ones find
+/// nothing left to do. A signal that already has a handler, or is ignored, is left as it is.
 class TerminalGuard : public TerminalMode {
  public:
   TerminalGuard(int inputFd, int outputFd);

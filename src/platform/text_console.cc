@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/terminal_codes.h"
 
@@ -17,17 +18,29 @@ bool hasVisibleText(std::string_view piece) {
   return piece.find_first_not_of(' ') != std::string_view::npos;
 }
 
+// The sequence that sets each colour of the palette, made when the program is compiled.
+constexpr std::size_t kColorSequenceSize = 5;
+constexpr auto kColorSequences = [] {
+  std::array<std::array<char, kColorSequenceSize>, 16> sequences{};
+  for (std::size_t color = 0; color < sequences.size(); ++color) {
+    const int parameter = codes::kForegroundSgr[color];
+    sequences[color] = {codes::kSgrStart[0], codes::kSgrStart[1], static_cast<char>('0' + parameter / 10),
+                        static_cast<char>('0' + parameter % 10), codes::kSgrEnd};
+  }
+  return sequences;
+}();
+static_assert(codes::kSgrStart.size() == 2, "a colour sequence is its start, two digits and its end");
+static_assert([] {
+  for (const int parameter : codes::kForegroundSgr) {
+    if (parameter < 10 || parameter > 99) return false;
+  }
+  return true;
+}(), "every colour parameter has two digits");
+
 }  // namespace
 
 TextConsole::TextConsole(ByteSink& screen, ByteSource& keyboard, TerminalMode& mode)
-    : mode_(mode), keyboard_(keyboard), out_(screen), keys_(std::make_unique<KeyReader>(keyboard, false)) {
-  for (std::size_t color = 0; color < colorSequences_.size(); ++color) {
-    std::string& sequence = colorSequences_[color];
-    sequence = codes::kSgrStart;
-    sequence += std::to_string(codes::kForegroundSgr[color]);
-    sequence += codes::kSgrEnd;
-  }
-}
+    : mode_(mode), keyboard_(keyboard), out_(screen), keys_(std::make_unique<KeyReader>(keyboard, false)) {}
 
 void TextConsole::setUp() {
   mode_.enter();
@@ -53,7 +66,7 @@ void TextConsole::restore() noexcept {
 
 void TextConsole::applyColor() {
   if (wantedColor_ == currentColor_) return;
-  emit(colorSequences_[wantedColor_ & 15]);
+  emit(std::string_view(kColorSequences[wantedColor_ & 15].data(), kColorSequenceSize));
   currentColor_ = wantedColor_;
 }
 

@@ -1,7 +1,6 @@
 /// The console on a real or scripted terminal: colours, the row grid, the line editor and keys.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -67,8 +66,6 @@ class TextConsole final : public Console {
   std::size_t column_ = 0;
   int currentColor_ = 15;
   int wantedColor_ = 15;
-  // The sequence that sets each colour of the palette, made once.
-  std::array<std::string, 16> colorSequences_;
 
   // While a line is typed: where it starts and where the terminal's cursor stands, both counted in
   // cells from the start of the prompt's row.

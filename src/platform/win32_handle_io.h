@@ -9,26 +9,33 @@
 #include "platform/byte_source.h"
 #include "run_error.h"
 
+class SignalWatch;
+
 /// Writes all of `bytes` to `handle`, or throws RunError with the message for the failure.
 void writeAll(HANDLE handle, std::string_view bytes, FaultSite site);
 
-/// A handle that the program does not own, such as standard output.
+/// A handle that the program does not own, such as standard output. With `signals`, the screen is
+/// let go once a request to end the run has come: what is not written by then is dropped.
 class HandleSink : public ByteSink {
  public:
-  HandleSink(HANDLE handle, FaultSite site) : handle_(handle), site_(site) {}
+  HandleSink(HANDLE handle, FaultSite site, const SignalWatch* signals = nullptr)
+      : handle_(handle), site_(site), signals_(signals) {}
 
-  void writeBytes(std::string_view bytes) override { writeAll(handle_, bytes, site_); }
+  void writeBytes(std::string_view bytes) override;
 
  private:
   HANDLE handle_;
   FaultSite site_;
+  const SignalWatch* signals_;
 };
 
 /// Bytes from a handle that the program does not own: a pipe, a file or a device. A pipe is waited
 /// on by looking into it, as Windows has no poll for pipes; a file or a device is read straight away.
+/// With `signals`, a request to end the run ends a wait: a timed one returns, one without a limit
+/// ends the process by the request.
 class HandleSource : public ByteSource {
  public:
-  explicit HandleSource(HANDLE handle);
+  explicit HandleSource(HANDLE handle, const SignalWatch* signals = nullptr);
 
   std::size_t readSome(char* buffer, std::size_t capacity, int timeoutMs) override;
   bool ended() const override { return ended_; }
@@ -38,6 +45,7 @@ class HandleSource : public ByteSource {
   bool waitForPipe(int timeoutMs);
 
   HANDLE handle_;
+  const SignalWatch* signals_;
   bool pipe_;
   bool ended_ = false;
 };

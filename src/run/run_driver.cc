@@ -10,6 +10,7 @@
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
 #include "platform/buffered_file.h"
+#include "platform/signal_watch.h"
 #include "run/dialogue.h"
 #include "run/run_options.h"
 #include "version.h"
@@ -35,19 +36,22 @@ class ConsoleLease {
 
 class Session : public StopQuestion {
  public:
-  Session(Console& console, FileSystem& files, const ErrorOutput& errors)
-      : console_(console), files_(files), errors_(errors) {}
+  Session(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals)
+      : console_(console), files_(files), errors_(errors), signals_(signals) {}
 
   /// The whole run; the exit status.
   int run();
 
-  /// Between lines: Esc ends the listing; any other key waiting is taken and dropped.
+  /// Between lines: Esc ends the listing, and so does a signal that asks the run to end; any other
+  /// key waiting is taken and dropped.
   bool stopAfterLine() override {
+    if (signalPending()) return true;
     const Key key = console_.pollKey();
     return key.size() == 1 && key[0] == kEscKey;
   }
 
  private:
+  bool signalPending() const { return signals_ != nullptr && signals_->pending(); }
   void runDialogueAndListing();
   void askQuestions();
   void openFiles();
@@ -62,6 +66,7 @@ class Session : public StopQuestion {
   Console& console_;
   FileSystem& files_;
   const ErrorOutput& errors_;
+  const SignalWatch* signals_;
   RunOptions options_;
   std::string program_;
   // Declared so that they close in the fixed order, the page first, when the session goes.
@@ -116,6 +121,8 @@ void Session::runDialogueAndListing() {
   askQuestions();
   openFiles();
   listAndClose();
+  // The files are whole and closed; the signal ends the run once the console is given back.
+  if (signalPending()) return;
 
   console_.setColor(kPcBrightWhite);
   console_.write("Press any key to exit.");
@@ -209,6 +216,6 @@ std::string fatalErrorLine(const std::string& message, FaultSite site) {
   return line;
 }
 
-int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors) {
-  return Session(console, files, errors).run();
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals) {
+  return Session(console, files, errors, signals).run();
 }

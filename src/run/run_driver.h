@@ -9,6 +9,8 @@
 #include "platform/file_system.h"
 #include "run_error.h"
 
+class SignalWatch;
+
 /// Exit statuses: a run that ended through the fatal error report or "*Break*" fails.
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
@@ -23,8 +25,10 @@ struct ErrorOutput {
   bool separate = false;
 };
 
-/// Runs the program once on `console` and `files` and returns the exit status.
-int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors = {});
+/// Runs the program once on `console` and `files` and returns the exit status. A signal noted by
+/// `signals` ends the listing after the line being written, as Esc does, and skips the closing prompt.
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors = {},
+               const SignalWatch* signals = nullptr);
 
 /// The report line: message, module name and the failing operation's code location.
 std::string fatalErrorLine(const std::string& message, FaultSite site);

@@ -1,0 +1,9 @@
+/// Turns a glyph into the bytes of a two-colour BMP file, dark dots on a light background.
+#pragma once
+
+#include <string>
+
+#include "glyph_set.h"
+
+/// Every byte of the file: the headers, a two-entry palette (0 light, 1 dark) and the rows, bottom up.
+std::string bmpFile(const Glyph& glyph);
