@@ -1,6 +1,7 @@
-// The walk of a largest program into the console and the listings, all held in memory, in program
-// bytes per second. The tables and the writers are made once, as a run makes them, and the cost of
-// making the writers is measured apart.
+// The walk of a largest program into the screen listing and the listing files, all held in memory,
+// in program bytes per second. The screen listing is in every set, as in a run; the files are added
+// as the answers would add them. The listings are made once, as a run makes them, and the cost of
+// making the page writer is measured apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,87 +12,64 @@
 #include <string_view>
 #include <vector>
 
+#include "decode/listing.h"
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
+#include "fake_terminal_mode.h"
+#include "output/console_listing.h"
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
-#include "platform/byte_sink.h"
-#include "platform/byte_source.h"
 #include "platform/console.h"
-#include "platform/terminal_mode.h"
+#include "platform/output_buffer.h"
 #include "platform/text_console.h"
 #include "program_generator.h"
-#include "run/run_options.h"
-#include "tables/char_tables.h"
+#include "scripted_keyboard.h"
+#include "string_sink.h"
 
 namespace {
 
 constexpr std::uint32_t kSeed = 1;
 
-// Keeps the bytes, as a file would; the room is kept from one walk to the next.
-class MemorySink : public ByteSink {
+// Takes the listing as a plain stream or as a terminal that is handed coloured pieces would, and
+// keeps only its size and how often the colour changes.
+class CountingScreen : public Screen {
  public:
-  void writeBytes(std::string_view data) override { bytes.append(data); }
-  std::string bytes;
-};
+  explicit CountingScreen(bool takesPieces) : takesPieces_(takesPieces) {}
 
-// Takes the listing and keeps only its size and how often the colour was set.
-class CountingConsole : public Console {
- public:
-  void setUp() override {}
-  void restore() override {}
   void setColor(int color) override {
-    colorSets += color != color_ ? 1 : 0;
+    colorChanges += color != color_ ? 1 : 0;
     color_ = color;
   }
   void write(std::string_view piece) override { shown += piece.size(); }
-  void writeCodes(std::string_view codes, const ColoredPiece* pieces) override {
-    // Counted in locals: the codes are characters, which could be the counts themselves for all
-    // the compiler knows, and would have them stored after every one.
-    std::size_t bytes = shown;
-    std::size_t changes = colorSets;
+  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
+    // Counted in locals: the compiler cannot tell that a store through `ends` leaves them be.
+    std::size_t changes = colorChanges;
     int color = color_;
-    for (const char code : codes) {
-      const ColoredPiece& piece = pieces[static_cast<std::uint8_t>(code)];
-      changes += piece.color != color ? 1 : 0;
-      color = piece.color;
-      bytes += piece.size;
+    for (std::size_t i = 0; i < count; ++i) {
+      changes += ends[i].color != color ? 1 : 0;
+      color = ends[i].color;
     }
-    shown = bytes;
-    colorSets = changes;
+    colorChanges = changes;
     color_ = color;
+    shown += text.size();
   }
   void endLine() override { ++shown; }
-  Key pollKey() override { return Key(); }
-  Key waitKey() override { return Key(); }
-  TypedLine readLine(std::size_t) override { return TypedLine{"", LineEnd::kEndOfInput}; }
-  bool isInteractive() const override { return false; }
-  void pauseAndDiscardKeys(int) override {}
+  bool showsPieces() const override { return takesPieces_; }
   void flush() override {}
 
   std::size_t shown = 0;
   // Changes of colour, as a terminal would have to send them.
-  std::size_t colorSets = 0;
+  std::size_t colorChanges = 0;
 
  private:
+  bool takesPieces_;
   int color_ = kPcBrightWhite;
 };
 
-// A keyboard whose input has ended: every poll between lines sees no key.
-class EndedKeyboard : public ByteSource {
+// No key is pressed during the walk.
+class NeverStop : public StopQuestion {
  public:
-  std::size_t readSome(char*, std::size_t, int) override { return 0; }
-  bool ended() const override { return true; }
-};
-
-// A colour terminal of 80 columns for the output and a redirected keyboard.
-class MemoryTerminal : public TerminalMode {
- public:
-  void enter() override {}
-  void leave() noexcept override {}
-  bool inputIsTerminal() const override { return false; }
-  bool outputIsTerminal() const override { return true; }
-  int columns() const override { return 80; }
+  bool stopAfterLine() override { return false; }
 };
 
 const std::string& largestProgram() {
@@ -99,116 +77,109 @@ const std::string& largestProgram() {
   return program;
 }
 
-const CharTables& tables() {
-  static const std::unique_ptr<CharTables> loaded = [] {
-    auto fresh = std::make_unique<CharTables>();
-    loadCharTables(*fresh);
-    return fresh;
-  }();
-  return *loaded;
-}
-
-RunOptions optionsFor(bool text, bool html, bool graphics) {
-  RunOptions options;
-  options.baseName = "bench";
-  options.writeText = text ? kTrue : kFalse;
-  options.writeHtml = html ? kTrue : kFalse;
-  options.htmlGraphics = graphics ? 1 : 0;
-  if (graphics) options.imagePath = "img/";
-  return options;
-}
-
-// The writers of one run, made once: making them is the run's set-up, measured on its own below.
-struct Listings {
-  Listings(const RunOptions& options, MemorySink& textSink, MemorySink& htmlSink)
-      : text(options.writeText, &textSink, tables()), html(options, &htmlSink, tables()) {}
-  TextListingWriter text;
-  HtmlListingWriter html;
+struct Wanted {
+  bool text = false;
+  bool html = false;
+  bool graphics = false;
 };
 
-// One walk of the program into `listings`, written out at the end as a run does before closing.
-void walkOnce(Console& console, const RunOptions& options, Listings& listings, MemorySink& textSink,
-              MemorySink& htmlSink) {
-  const std::string& program = largestProgram();
-  textSink.bytes.clear();
-  htmlSink.bytes.clear();
-  ProgramFileReader reader(program);
-  reader.bytePosition = 0;
-  ProgramWalker walker(reader, console, tables(), listings.text, listings.html, options.baseName);
-  walker.walkProgram();
-  listings.html.flush();
-  listings.text.flush();
-  benchmark::DoNotOptimize(textSink.bytes.data());
-  benchmark::DoNotOptimize(htmlSink.bytes.data());
-}
-
-void reportSizes(benchmark::State& state, const MemorySink& textSink, const MemorySink& htmlSink) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(largestProgram().size()));
-  state.counters["text_bytes"] = static_cast<double>(textSink.bytes.size());
-  state.counters["html_bytes"] = static_cast<double>(htmlSink.bytes.size());
-}
-
-void walkWithCountingConsole(benchmark::State& state, bool text, bool html, bool graphics) {
-  const RunOptions options = optionsFor(text, html, graphics);
-  largestProgram();  // made before the timing starts
-  CountingConsole console;
-  MemorySink textSink;
-  MemorySink htmlSink;
-  Listings listings(options, textSink, htmlSink);
-  for (auto _ : state) {
-    console.shown = 0;
-    console.colorSets = 0;
-    walkOnce(console, options, listings, textSink, htmlSink);
-    benchmark::DoNotOptimize(console.shown);
+// The listings of one run on `screen`, made once: making them is the run's set-up, measured on its own below.
+class Run {
+ public:
+  Run(Screen& screen, const Wanted& wanted)
+      : screenListing_(screen), text_(textOut_), page_(htmlOut_, PageSettings{"bench", wanted.graphics, wanted.graphics ? "img/" : ""}) {
+    listings_.push_back(&screenListing_);
+    if (wanted.text) listings_.push_back(&text_);
+    if (wanted.html) listings_.push_back(&page_);
   }
-  reportSizes(state, textSink, htmlSink);
-  state.counters["console_bytes"] = static_cast<double>(console.shown);
-  state.counters["colour_changes"] = static_cast<double>(console.colorSets);
+
+  // One walk of the program, the files written out at the end as a run does before closing them.
+  void walkOnce() {
+    textFile_.bytes.clear();
+    htmlFile_.bytes.clear();
+    ProgramFileReader reader(largestProgram());
+    NeverStop neverStop;
+    ProgramWalker(reader, listings_, neverStop).walkProgram();
+    htmlOut_.flush();
+    textOut_.flush();
+    benchmark::DoNotOptimize(textFile_.bytes.data());
+    benchmark::DoNotOptimize(htmlFile_.bytes.data());
+  }
+
+  void report(benchmark::State& state) const {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(largestProgram().size()));
+    state.counters["text_bytes"] = static_cast<double>(textFile_.bytes.size());
+    state.counters["html_bytes"] = static_cast<double>(htmlFile_.bytes.size());
+  }
+
+ private:
+  StringSink textFile_;
+  StringSink htmlFile_;
+  OutputBuffer textOut_{textFile_};
+  OutputBuffer htmlOut_{htmlFile_};
+  ConsoleListing screenListing_;
+  TextListingWriter text_;
+  HtmlListingWriter page_;
+  std::vector<Listing*> listings_;
+};
+
+void walkToCountingScreen(benchmark::State& state, bool pieces, const Wanted& wanted) {
+  largestProgram();  // made before the timing starts
+  CountingScreen screen(pieces);
+  Run run(screen, wanted);
+  for (auto _ : state) {
+    screen.shown = 0;
+    screen.colorChanges = 0;
+    run.walkOnce();
+    benchmark::DoNotOptimize(screen.shown);
+  }
+  run.report(state);
+  state.counters["screen_bytes"] = static_cast<double>(screen.shown);
+  if (pieces) state.counters["colour_changes"] = static_cast<double>(screen.colorChanges);
 }
 
-void BM_WalkConsoleOnly(benchmark::State& state) { walkWithCountingConsole(state, false, false, false); }
-void BM_WalkTextOnly(benchmark::State& state) { walkWithCountingConsole(state, true, false, false); }
-void BM_WalkHtmlOnly(benchmark::State& state) { walkWithCountingConsole(state, false, true, false); }
-void BM_WalkHtmlGraphicsOnly(benchmark::State& state) { walkWithCountingConsole(state, false, true, true); }
-void BM_WalkAllThree(benchmark::State& state) { walkWithCountingConsole(state, true, true, false); }
-void BM_WalkAllThreeGraphics(benchmark::State& state) { walkWithCountingConsole(state, true, true, true); }
+// In stream mode: the screen is a plain stream that takes each line whole.
+void BM_WalkScreen(benchmark::State& state) { walkToCountingScreen(state, false, {}); }
+void BM_WalkScreenText(benchmark::State& state) { walkToCountingScreen(state, false, {true, false, false}); }
+void BM_WalkScreenPage(benchmark::State& state) { walkToCountingScreen(state, false, {false, true, false}); }
+void BM_WalkScreenPageGraphics(benchmark::State& state) { walkToCountingScreen(state, false, {false, true, true}); }
+void BM_WalkAllThree(benchmark::State& state) { walkToCountingScreen(state, false, {true, true, false}); }
+void BM_WalkAllThreeGraphics(benchmark::State& state) { walkToCountingScreen(state, false, {true, true, true}); }
+// On a terminal: the screen listing hands over coloured pieces, here taken without escape sequences.
+void BM_WalkScreenPieces(benchmark::State& state) { walkToCountingScreen(state, true, {}); }
+void BM_WalkAllThreePieces(benchmark::State& state) { walkToCountingScreen(state, true, {true, true, false}); }
 
 // The same walk with the terminal console itself making the escape sequences and row breaks.
-void walkWithTerminalConsole(benchmark::State& state, bool graphics) {
-  const RunOptions options = optionsFor(true, true, graphics);
+void walkToTerminalConsole(benchmark::State& state, bool graphics) {
   largestProgram();  // made before the timing starts
-  MemorySink screen;
-  EndedKeyboard keyboard;
-  MemoryTerminal terminal;
+  StringSink screen;
+  ScriptedKeyboard keyboard;
+  FakeTerminalMode terminal(false, true, 80);
   TextConsole console(screen, keyboard, terminal);
   console.setUp();
-  MemorySink textSink;
-  MemorySink htmlSink;
-  Listings listings(options, textSink, htmlSink);
+  Run run(console, {true, true, graphics});
   std::size_t screenBytes = 0;
   for (auto _ : state) {
     screen.bytes.clear();
-    walkOnce(console, options, listings, textSink, htmlSink);
+    run.walkOnce();
     console.flush();
     screenBytes = screen.bytes.size();
     benchmark::DoNotOptimize(screen.bytes.data());
   }
-  reportSizes(state, textSink, htmlSink);
+  run.report(state);
   state.counters["screen_bytes"] = static_cast<double>(screenBytes);
 }
 
-void BM_WalkAllThreeTerminal(benchmark::State& state) { walkWithTerminalConsole(state, false); }
-void BM_WalkAllThreeGraphicsTerminal(benchmark::State& state) { walkWithTerminalConsole(state, true); }
+void BM_WalkAllThreeTerminal(benchmark::State& state) { walkToTerminalConsole(state, false); }
+void BM_WalkAllThreeGraphicsTerminal(benchmark::State& state) { walkToTerminalConsole(state, true); }
 
-// What a run spends on its writers before the walk, with both listings and graphics.
-void BM_ListingSetUp(benchmark::State& state) {
-  const RunOptions options = optionsFor(true, true, true);
-  MemorySink textSink;
-  MemorySink htmlSink;
+// What a run spends on its page writer before the walk, with graphics and an image path.
+void BM_PageSetUp(benchmark::State& state) {
+  StringSink sink;
+  OutputBuffer out(sink);
   for (auto _ : state) {
-    Listings listings(options, textSink, htmlSink);
-    benchmark::DoNotOptimize(&listings);
+    HtmlListingWriter page(out, PageSettings{"bench", true, "img/"});
+    benchmark::DoNotOptimize(&page);
   }
 }
 
@@ -218,14 +189,16 @@ double maxOf(const std::vector<double>& values) { return *std::max_element(value
 
 }  // namespace
 
-BENCHMARK(BM_WalkConsoleOnly)->ComputeStatistics("max", maxOf);
-BENCHMARK(BM_WalkTextOnly)->ComputeStatistics("max", maxOf);
-BENCHMARK(BM_WalkHtmlOnly)->ComputeStatistics("max", maxOf);
-BENCHMARK(BM_WalkHtmlGraphicsOnly)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkScreen)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkScreenText)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkScreenPage)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkScreenPageGraphics)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_WalkAllThree)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_WalkAllThreeGraphics)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkScreenPieces)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_WalkAllThreePieces)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_WalkAllThreeTerminal)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_WalkAllThreeGraphicsTerminal)->ComputeStatistics("max", maxOf);
-BENCHMARK(BM_ListingSetUp);
+BENCHMARK(BM_PageSetUp);
 
 BENCHMARK_MAIN();

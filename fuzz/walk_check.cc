@@ -2,84 +2,104 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "../tests/string_sink.h"
+#include "decode/listing.h"
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
+#include "output/console_listing.h"
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
-#include "platform/byte_sink.h"
 #include "platform/console.h"
-#include "platform/run_error.h"
-#include "run/run_options.h"
-#include "tables/char_tables.h"
+#include "platform/output_buffer.h"
+#include "run_error.h"
+
+// Coverage is counted in the program's code only: the fuzzer is to be led by the walk's branches,
+// not by those of the checks, which would cost time on every byte and lead nowhere.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)
+#endif
+#include "../tests/listing_text.h"
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kEsc = "\x1b";
 constexpr std::string_view kLimitMessage = "Bad record number";
+constexpr std::string_view kBaseName = "fuzz";
 
-class MemorySink : public ByteSink {
+// The screen as its text alone, each line end as CR LF: the colours are the screen listing's own
+// tests' business, and this keeps a walk free of an allocation per piece. It takes pieces or plain
+// text as it is told, so that the fuzzer reaches both of the screen listing's ways of writing.
+class ScreenText : public Screen {
  public:
-  void writeBytes(std::string_view bytes) override { data.append(bytes); }
-  std::string data;
-};
+  explicit ScreenText(WalkOutputs& outputs) : outputs_(outputs) {}
 
-// The keys that the walker's polls find: none, or ordinary and two-character keys, and perhaps one Esc.
-struct KeyScript {
-  int escapeAt = -1;
-  int pattern = 0;
-
-  Key keyFor(int poll) const {
-    if (poll == escapeAt) return Key(kEsc);
-    switch (pattern) {
-      case 1:
-        return "a";
-      case 2:
-        return poll % 2 == 0 ? Key("\0H", 2) : Key();
-      case 3:
-        return poll % 2 == 1 ? "x" : "";
-      default:
-        return Key();
-    }
-  }
-};
-
-class MemoryConsole : public Console {
- public:
-  MemoryConsole(const KeyScript& keys, WalkOutputs& outputs) : keys_(keys), outputs_(outputs) {}
-
-  void setUp() override {}
-  void restore() override {}
   void setColor(int) override {}
   void write(std::string_view piece) override { outputs_.console.append(piece); }
-  void endLine() override { outputs_.console.append(kLineEnd); }
-
-  Key pollKey() override {
-    const int poll = polls_++;
-    Key key = keys_.keyFor(poll);
-    if (key == kEsc) {
-      outputs_.escapePoll = poll;
-      consoleAtEscape = outputs_.console.size();
+  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
+    // The pieces must lay the text out end to end, none of them empty.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (ends[i].end <= start || ends[i].end > text.size()) {
+        badPiece("piece " + std::to_string(i) + " ends at " + std::to_string(ends[i].end) + " after " +
+                 std::to_string(start));
+        break;
+      }
+      start = ends[i].end;
     }
-    return key;
+    if (start != text.size()) badPiece("the pieces end at " + std::to_string(start) + " of " + std::to_string(text.size()));
+    outputs_.console.append(text);
   }
-  Key waitKey() override { return Key(); }
-  TypedLine readLine(std::size_t) override { return TypedLine{"", LineEnd::kEndOfInput}; }
-  bool isInteractive() const override { return false; }
-  void pauseAndDiscardKeys(int) override {}
+  void endLine() override { outputs_.console.append(kLineEnd); }
+  bool showsPieces() const override { return showsPieces_; }
   void flush() override {}
 
-  std::size_t consoleAtEscape = 0;
+  bool showsPieces_ = true;
 
  private:
-  const KeyScript& keys_;
+  void badPiece(const std::string& what) {
+    if (outputs_.otherFailure.empty()) outputs_.otherFailure = "the screen was given bad pieces: " + what;
+  }
+
   WalkOutputs& outputs_;
-  int polls_ = 0;
 };
+
+// Answers the question after each line record: a stop at the one the answers name, if any.
+class ScriptedStop : public StopQuestion {
+ public:
+  explicit ScriptedStop(WalkOutputs& outputs) : outputs_(outputs) {}
+
+  void reset(int stopAt) {
+    stopAt_ = stopAt;
+    questions = 0;
+    screenAtStop = 0;
+  }
+
+  bool stopAfterLine() override {
+    const int question = questions++;
+    if (question != stopAt_) return false;
+    outputs_.escapePoll = question;
+    screenAtStop = outputs_.console.size();
+    return true;
+  }
+
+  int questions = 0;
+  std::size_t screenAtStop = 0;
+
+ private:
+  WalkOutputs& outputs_;
+  int stopAt_ = -1;
+};
+
+// A loop of its own: std::count would be made as library code, outside the part left uncounted.
+std::size_t countOf(std::string_view bytes, char wanted) {
+  std::size_t count = 0;
+  for (const char c : bytes) count += c == wanted ? 1 : 0;
+  return count;
+}
 
 std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
   std::uint32_t hash = 2166136261u;
@@ -87,36 +107,25 @@ std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
   return hash;
 }
 
-const CharTables& tables() {
-  static const std::unique_ptr<CharTables> loaded = [] {
-    auto made = std::make_unique<CharTables>();
-    loadCharTables(*made);
-    return made;
-  }();
-  return *loaded;
-}
+// The CR LF lines of a listing, one at a time.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes) : rest_(bytes) {}
 
-// Lines ended by CR LF, and the unfinished rest after the last line end when there is one.
-struct Lines {
-  std::vector<std::string_view> complete;
-  std::string_view rest;
-  bool hasRest = false;
-};
-
-Lines splitLines(std::string_view bytes) {
-  Lines lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find(kLineEnd);
-    if (end == std::string_view::npos) {
-      lines.rest = bytes;
-      lines.hasRest = true;
-      break;
-    }
-    lines.complete.push_back(bytes.substr(0, end));
-    bytes.remove_prefix(end + kLineEnd.size());
+  /// The next line that a line end ends, or false when none is left.
+  bool next(std::string_view& line) {
+    const std::size_t end = rest_.find(kLineEnd);
+    if (end == std::string_view::npos) return false;
+    line = rest_.substr(0, end);
+    rest_.remove_prefix(end + kLineEnd.size());
+    return true;
   }
-  return lines;
-}
+  /// What follows the last line end.
+  std::string_view rest() const { return rest_; }
+
+ private:
+  std::string_view rest_;
+};
 
 std::string quoted(std::string_view bytes) {
   std::string text = "\"";
@@ -133,113 +142,80 @@ std::string quoted(std::string_view bytes) {
   return text + "\"";
 }
 
-// Empty when every FONT element opened on the line is closed on it and none is closed unopened.
-std::string fontBalance(std::string_view line, bool mustClose) {
-  int depth = 0;
-  for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
-    const std::string_view tag = line.substr(at);
-    if (tag.compare(0, 5, "<FONT") == 0) {
-      ++depth;
-    } else if (tag.compare(0, 7, "</FONT>") == 0) {
-      if (--depth < 0) return "a FONT element closed that was not open";
-    }
-  }
-  if (mustClose && depth != 0) return "a FONT element left open at the line end";
-  return std::string();
-}
-
-// The line as a browser shows its text: tags dropped, the three entities the page uses decoded.
-// Empty `error` unless a tag is unclosed or an "&" starts no known entity.
-std::string shownText(std::string_view line, std::string& error) {
-  constexpr std::string_view kEntities[][2] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}};
-  std::string shown;
-  for (std::size_t i = 0; i < line.size();) {
-    if (line[i] == '<') {
-      const std::size_t close = line.find('>', i);
-      if (close == std::string_view::npos) {
-        error = "a tag without its closing \">\"";
-        return shown;
-      }
-      i = close + 1;
-      continue;
-    }
-    if (line[i] == '&') {
-      bool known = false;
-      for (const auto& entity : kEntities) {
-        if (line.compare(i, entity[0].size(), entity[0]) == 0) {
-          shown += entity[1];
-          i += entity[0].size();
-          known = true;
-          break;
-        }
-      }
-      if (!known) {
-        error = "an \"&\" that starts no entity";
-        return shown;
-      }
-      continue;
-    }
-    shown += line[i++];
-  }
-  return shown;
-}
-
+// `page` is room kept from line to line.
 std::string checkHtmlLine(std::string_view htmlLine, std::string_view textLine, bool complete, bool graphics,
-                          std::size_t index) {
+                          std::size_t index, PageText& page) {
+  readPageLine(htmlLine, page, complete);
   const auto where = [&] { return "HTML listing line " + std::to_string(index + 1) + " " + quoted(htmlLine) + ": "; };
-  const std::string balance = fontBalance(htmlLine, complete);
-  if (!balance.empty()) return where() + balance;
+  if (!page.fault.empty()) return where() + std::string(page.fault);
+  // With graphics, images stand for some of the text.
   if (graphics) return std::string();
-  std::string error;
-  const std::string shown = shownText(htmlLine, error);
-  if (!error.empty()) return where() + error;
-  if (shown.empty() || shown[0] != ' ' || std::string_view(shown).substr(1) != textLine) {
-    return where() + "shows " + quoted(shown) + ", the text listing has " + quoted(textLine);
+  if (page.shown.empty() || page.shown[0] != ' ' || std::string_view(page.shown).substr(1) != textLine) {
+    return where() + "shows " + quoted(page.shown) + ", the text listing has " + quoted(textLine);
   }
   return std::string();
-}
-
-std::string hex4(unsigned value) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04X", value & 0xFFFF);
-  return digits;
 }
 
 }  // namespace
 
-WalkOutputs walkBytes(const std::uint8_t* data, std::size_t size) {
+struct WalkRig::Parts {
+  // A page writer is made for the answers that it lists with; each is kept for the next walk with the same.
+  struct Page {
+    bool graphics;
+    std::string imagePath;
+    std::unique_ptr<HtmlListingWriter> writer;
+  };
+
+  HtmlListingWriter& pageFor(const WalkAnswers& answers) {
+    for (const Page& page : pages) {
+      if (page.graphics == answers.graphics && page.imagePath == answers.imagePath) return *page.writer;
+    }
+    pages.push_back(Page{answers.graphics, std::string(answers.imagePath), nullptr});
+    Page& page = pages.back();
+    page.writer = std::make_unique<HtmlListingWriter>(htmlOut, PageSettings{kBaseName, page.graphics, page.imagePath});
+    return *page.writer;
+  }
+
   WalkOutputs outputs;
-  const std::uint32_t hash = hashOf(data, size);
-  static const char* const kImagePaths[] = {"", "img/", "pics and&more/"};
+  StringSink textFile;
+  StringSink htmlFile;
+  OutputBuffer textOut{textFile};
+  OutputBuffer htmlOut{htmlFile};
+  ScreenText screen{outputs};
+  ScriptedStop stop{outputs};
+  ConsoleListing screenListing{screen};
+  TextListingWriter text{textOut};
+  std::vector<Page> pages;
+  std::vector<Listing*> listings;
+};
 
-  RunOptions options;
-  options.baseName = "fuzz";
-  options.writeText = kTrue;
-  options.writeHtml = kTrue;
-  options.htmlGraphics = static_cast<std::int16_t>(hash & 1);
-  options.imagePath = options.htmlGraphics == 1 ? kImagePaths[(hash >> 1) % 3] : "";
-  outputs.graphics = options.htmlGraphics == 1;
+WalkRig::WalkRig() : parts_(std::make_unique<Parts>()) {}
+WalkRig::~WalkRig() = default;
 
-  KeyScript keys;
-  keys.escapeAt = ((hash >> 3) & 3) == 0 ? static_cast<int>((hash >> 5) % 48) : -1;
-  keys.pattern = static_cast<int>((hash >> 11) & 3);
+const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, const WalkAnswers& answers) {
+  Parts& parts = *parts_;
+  WalkOutputs& outputs = parts.outputs;
+  // Emptied, their room kept.
+  outputs.console.clear();
+  outputs.otherFailure.clear();
+  parts.textFile.bytes.clear();
+  parts.htmlFile.bytes.clear();
+  outputs.graphics = answers.graphics;
+  outputs.limitReached = false;
+  outputs.escapePoll = -1;
+  parts.screen.showsPieces_ = answers.screenShowsPieces;
+  parts.stop.reset(answers.escapeAt);
 
-  const unsigned low = size > 0 ? data[0] : 0;
-  const unsigned high = size > 1 ? data[1] : 0;
-  outputs.loadAddressLine = "LOAD address $" + hex4(low + 256 * high);
+  // The run hands the walk no more of the file than the reader can reach. A view of the input
+  // itself, not a copy: a read past its end is then a fault that the sanitizer sees.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), std::min(size, ProgramFileReader::kByteLimit));
+  outputs.loadAddressLine = loadAddressLine(bytes);
 
-  MemorySink textFile;
-  MemorySink htmlFile;
-  MemoryConsole console(keys, outputs);
-  const CharTables& charTables = tables();
-  TextListingWriter text(options.writeText, &textFile, charTables);
-  HtmlListingWriter html(options, &htmlFile, charTables);
-  // The run hands the walker no more of the file than the reader can reach.
-  const std::string bytes(data, data + std::min(size, ProgramFileReader::kByteLimit));
+  // In the order in which the run lists.
+  parts.listings.assign({&parts.screenListing, &parts.text, &parts.pageFor(answers)});
   ProgramFileReader reader(bytes);
-  ProgramWalker walker(reader, console, charTables, text, html, options.baseName);
   try {
-    walker.walkProgram();
+    ProgramWalker(reader, parts.listings, parts.stop).walkProgram();
   } catch (const RunError& error) {
     if (error.what() == kLimitMessage) {
       outputs.limitReached = true;
@@ -247,73 +223,115 @@ WalkOutputs walkBytes(const std::uint8_t* data, std::size_t size) {
       outputs.otherFailure = error.what();
     }
   }
-  // As at the end of a run, what the writers hold goes out, after a failure too.
-  text.flush();
-  html.flush();
-  outputs.text = std::move(textFile.data);
-  outputs.html = std::move(htmlFile.data);
-  if (outputs.escapePoll >= 0 && console.consoleAtEscape != outputs.console.size()) {
-    outputs.otherFailure = "the console went on after Esc";
+  // As at the end of a run, what the files hold goes out, after a failure too.
+  parts.textOut.flush();
+  parts.htmlOut.flush();
+  // Swapped rather than moved, so that the room of both stays for the next walk.
+  std::swap(outputs.text, parts.textFile.bytes);
+  std::swap(outputs.html, parts.htmlFile.bytes);
+
+  if (!outputs.otherFailure.empty()) return outputs;
+  if (outputs.escapePoll >= 0 && parts.stop.screenAtStop != outputs.console.size()) {
+    outputs.otherFailure = "the screen went on after the stop";
+    return outputs;
   }
+  // One question after each line record: the listed lines, and the end link unless the walk ended
+  // before it. A line cut by the size limit fails before its question.
+  const auto listed = static_cast<int>(countOf(outputs.text, '\n'));
+  const int questions = parts.stop.questions;
+  const bool asked = outputs.limitReached      ? questions == listed
+                     : outputs.escapePoll >= 0 ? questions == listed || questions == listed + 1
+                                               : questions == listed + 1;
+  if (!asked) outputs.otherFailure = std::to_string(questions) + " questions after " + std::to_string(listed) + " listed lines";
   return outputs;
 }
+
+WalkAnswers answersFor(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::string_view kImagePaths[] = {"", "img/", "pics and&more/"};
+  const std::uint32_t hash = hashOf(data, size);
+  WalkAnswers answers;
+  answers.graphics = (hash & 1) != 0;
+  answers.imagePath = answers.graphics ? kImagePaths[(hash >> 1) % 3] : std::string_view();
+  answers.escapeAt = ((hash >> 3) & 3) == 0 ? static_cast<int>((hash >> 5) % 48) : -1;
+  answers.screenShowsPieces = ((hash >> 11) & 1) != 0;
+  return answers;
+}
+
+WalkOutputs walkBytes(const std::uint8_t* data, std::size_t size, const WalkAnswers& answers) {
+  WalkRig rig;
+  return rig.walk(data, size, answers);
+}
+
+WalkOutputs walkBytes(const std::uint8_t* data, std::size_t size) { return walkBytes(data, size, answersFor(data, size)); }
 
 std::string checkWalkOutputs(const WalkOutputs& outputs) {
   if (!outputs.otherFailure.empty()) return "the walk failed: " + outputs.otherFailure;
 
-  const std::string consoleHead = outputs.loadAddressLine + std::string(kLineEnd);
-  if (outputs.console.compare(0, consoleHead.size(), consoleHead) != 0) {
-    return "the console does not start with " + quoted(consoleHead) + ": " +
-           quoted(outputs.console.substr(0, consoleHead.size()));
+  const std::string_view console = outputs.console;
+  const std::string_view text = outputs.text;
+  if (console.substr(0, outputs.loadAddressLine.size()) != outputs.loadAddressLine ||
+      console.substr(outputs.loadAddressLine.size(), kLineEnd.size()) != kLineEnd) {
+    return "the console does not start with " + quoted(outputs.loadAddressLine + std::string(kLineEnd)) + ": " +
+           quoted(console.substr(0, outputs.loadAddressLine.size() + kLineEnd.size()));
   }
-  if (outputs.console.compare(consoleHead.size(), std::string::npos, outputs.text) != 0) {
-    return "the console shows " + quoted(outputs.console.substr(consoleHead.size())) +
-           ", the text listing holds " + quoted(outputs.text);
+  if (console.substr(outputs.loadAddressLine.size() + kLineEnd.size()) != text) {
+    return "the console shows " + quoted(console.substr(outputs.loadAddressLine.size() + kLineEnd.size())) +
+           ", the text listing holds " + quoted(text);
   }
 
-  const Lines text = splitLines(outputs.text);
-  for (std::size_t i = 0; i < text.complete.size(); ++i) {
-    if (text.complete[i].find_first_of("\r\n") != std::string_view::npos) {
-      return "text listing line " + std::to_string(i + 1) + " holds a stray CR or LF";
-    }
+  // Every CR and LF of the text listing is one of its line ends.
+  LineCursor allText(text);
+  std::size_t lines = 0;
+  for (std::string_view line; allText.next(line);) ++lines;
+  if (countOf(text, '\n') != lines || countOf(text, '\r') != lines) {
+    return "the text listing holds a stray CR or LF";
   }
-  if (text.hasRest && !outputs.limitReached) return "the text listing ends inside a line";
+  const bool unfinished = !allText.rest().empty();
+  if (unfinished && !outputs.limitReached) return "the text listing ends inside a line";
   if (outputs.escapePoll >= 0 && outputs.limitReached) return "the walk went on after Esc";
 
-  const Lines page = splitLines(outputs.html);
-  const auto pre = std::find(page.complete.begin(), page.complete.end(), "<PRE>");
-  if (pre == page.complete.end()) return "the page has no <PRE> line";
-  std::size_t at = static_cast<std::size_t>(pre - page.complete.begin()) + 1;
-  if (at + 1 >= page.complete.size() || page.complete[at] != "&nbsp;" + outputs.loadAddressLine ||
-      !page.complete[at + 1].empty()) {
+  LineCursor page(outputs.html);
+  std::string_view pageLine;
+  do {
+    if (!page.next(pageLine)) return "the page has no <PRE> line";
+  } while (pageLine != "<PRE>");
+  const std::string loadLine = "&nbsp;" + outputs.loadAddressLine;
+  std::string_view emptyLine;
+  if (!page.next(pageLine) || pageLine != loadLine || !page.next(emptyLine) || !emptyLine.empty()) {
     return "the page does not show " + quoted(outputs.loadAddressLine) + " and an empty line after <PRE>";
   }
-  at += 2;
 
-  for (std::size_t i = 0; i < text.complete.size(); ++i, ++at) {
-    if (at >= page.complete.size() || page.complete[at] == "</PRE>") {
-      return "the page has " + std::to_string(i) + " listing lines, the text listing " +
-             std::to_string(text.complete.size());
+  PageText shown;
+  LineCursor textLines(text);
+  std::size_t index = 0;
+  for (std::string_view textLine; textLines.next(textLine); ++index) {
+    if (!page.next(pageLine) || pageLine == "</PRE>") {
+      return "the page has " + std::to_string(index) + " listing lines, the text listing " + std::to_string(lines);
     }
-    const std::string fault = checkHtmlLine(page.complete[at], text.complete[i], true, outputs.graphics, i);
+    const std::string fault = checkHtmlLine(pageLine, textLine, true, outputs.graphics, index, shown);
     if (!fault.empty()) return fault;
   }
 
   if (outputs.limitReached) {
-    if (at != page.complete.size()) return "the page holds more after the last listing line: " + quoted(page.complete[at]);
-    if (page.hasRest != text.hasRest) return "the page and the text listing do not both end inside a line";
-    if (page.hasRest) return checkHtmlLine(page.rest, text.rest, false, outputs.graphics, text.complete.size());
+    if (page.next(pageLine)) return "the page holds more after the last listing line: " + quoted(pageLine);
+    if (page.rest().empty() != textLines.rest().empty()) return "the page and the text listing do not both end inside a line";
+    if (!page.rest().empty()) return checkHtmlLine(page.rest(), textLines.rest(), false, outputs.graphics, index, shown);
     return std::string();
   }
-  if (at >= page.complete.size() || page.complete[at] != "</PRE>") {
-    return "the listing lines are not followed by the page foot's </PRE>";
-  }
+  if (!page.next(pageLine) || pageLine != "</PRE>") return "the listing lines are not followed by the page foot's </PRE>";
   constexpr std::string_view kPageEnd = "</BODY></HTML>\r\n";
-  if (outputs.html.size() < kPageEnd.size() ||
-      outputs.html.compare(outputs.html.size() - kPageEnd.size(), kPageEnd.size(), kPageEnd) != 0) {
+  const std::string_view html = outputs.html;
+  if (html.size() < kPageEnd.size() || html.substr(html.size() - kPageEnd.size()) != kPageEnd) {
     return "the page does not end with " + quoted(kPageEnd);
   }
   return std::string();
 }
 
-std::string walkCheck(const std::uint8_t* data, std::size_t size) { return checkWalkOutputs(walkBytes(data, size)); }
+std::string walkCheck(const std::uint8_t* data, std::size_t size) {
+  static WalkRig rig;
+  return checkWalkOutputs(rig.walk(data, size, answersFor(data, size)));
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

@@ -1,25 +1,21 @@
-// The fuzz target's seed corpus replayed as tests, and the invariant checks tried on broken listings.
+// The fuzz target's seed corpus replayed as tests, generated programs with every answer, and the
+// invariant checks tried on broken listings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "test_files.h"
 #include "walk_check.h"
 
 namespace {
 
 const std::filesystem::path kCorpus = std::filesystem::path(LUMVANE_SOURCE_DIR) / "fuzz" / "corpus";
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::filesystem::path> corpusFiles() {
   std::vector<std::filesystem::path> files;
@@ -30,10 +26,9 @@ std::vector<std::filesystem::path> corpusFiles() {
   return files;
 }
 
-WalkOutputs walkString(const std::string& bytes) {
-  std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-  return walkBytes(data.data(), data.size());
-}
+const std::uint8_t* bytesOf(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
+
+WalkOutputs walkString(const std::string& bytes) { return walkBytes(bytesOf(bytes), bytes.size()); }
 
 // 10 PRINT "HI" and 20 A&B<C, both lines free of graphics characters.
 const std::string kTwoLines(
@@ -47,15 +42,39 @@ void replaceFirst(std::string& bytes, const std::string& from, const std::string
   bytes.replace(at, from.size(), to);
 }
 
+// Up to ten lines of up to 70 bytes, the bytes that matter to the listings often among them; now and
+// then the file is cut short.
+std::string randomProgram(std::mt19937& random) {
+  static const std::uint8_t kInteresting[] = {0x22, 0x22, 0x22, 0x99, 0x93, 0xCB, 0xA4, 0xB1, 0xB3, 0xFF,
+                                              0x26, 0x3C, 0x3E, 0x5E, 0x20, 0x41, 0xDE, 0xE0, 0xA0, 0x12};
+  const auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+  std::string file = {static_cast<char>(below(256)), static_cast<char>(below(256))};
+  const unsigned lineCount = below(10);
+  for (unsigned line = 0; line < lineCount; ++line) {
+    const unsigned link = 1 + below(65535);
+    const unsigned number = below(65536);
+    file += {static_cast<char>(link & 0xFF), static_cast<char>(link >> 8), static_cast<char>(number & 0xFF),
+             static_cast<char>(number >> 8)};
+    const unsigned length = below(70);
+    for (unsigned i = 0; i < length; ++i) {
+      const unsigned byte = below(2) == 0 ? kInteresting[below(sizeof kInteresting)] : 1 + below(255);
+      file += static_cast<char>(byte);
+    }
+    file += '\0';
+  }
+  file += std::string(2, '\0');
+  if (below(5) == 0) file.resize(below(static_cast<unsigned>(file.size()) + 1));
+  return file;
+}
+
 }  // namespace
 
 TEST(WalkCheck, EveryCorpusFileKeepsTheInvariants) {
   const std::vector<std::filesystem::path> files = corpusFiles();
   ASSERT_GE(files.size(), 8u) << "the seed corpus in " << kCorpus << " is missing";
   for (const auto& file : files) {
-    const std::string bytes = bytesOf(file);
-    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    EXPECT_EQ("", walkCheck(data.data(), data.size())) << file.filename();
+    const std::string bytes = readAll(file);
+    EXPECT_EQ("", walkCheck(bytesOf(bytes), bytes.size())) << file.filename();
   }
 }
 
@@ -63,7 +82,7 @@ TEST(WalkCheck, CorpusReachesTheSizeLimitAndThePageFoot) {
   int limited = 0;
   int footed = 0;
   for (const auto& file : corpusFiles()) {
-    const WalkOutputs outputs = walkString(bytesOf(file));
+    const WalkOutputs outputs = walkString(readAll(file));
     if (outputs.limitReached) {
       ++limited;
       EXPECT_EQ(outputs.html.find("</PRE>"), std::string::npos) << file.filename();
@@ -75,35 +94,96 @@ TEST(WalkCheck, CorpusReachesTheSizeLimitAndThePageFoot) {
   EXPECT_GE(footed, 1);
 }
 
+TEST(WalkCheck, GeneratedProgramsKeepTheInvariantsWithEveryAnswer) {
+  std::mt19937 random(20240611);
+  const char* const imagePaths[] = {"", "img/", "pics and&more/"};
+  for (int program = 0; program < 300; ++program) {
+    const std::string file = randomProgram(random);
+    WalkAnswers answers;
+    answers.graphics = program % 2 == 1;
+    answers.imagePath = answers.graphics ? imagePaths[program % 3] : "";
+    answers.screenShowsPieces = program % 4 < 2;
+    answers.escapeAt = program % 5 == 0 ? program % 7 : -1;
+    SCOPED_TRACE(testing::Message() << "program " << program);
+    const WalkOutputs outputs = walkBytes(bytesOf(file), file.size(), answers);
+    EXPECT_EQ("", checkWalkOutputs(outputs));
+    EXPECT_FALSE(outputs.limitReached);
+    EXPECT_EQ(outputs.escapePoll >= 0, answers.escapeAt >= 0 && outputs.escapePoll == answers.escapeAt);
+  }
+}
+
+// The fuzz target walks every input on one rig: a walk must leave nothing behind for the next.
+TEST(WalkCheck, RigGivesEachWalkWhatAFreshOneWould) {
+  std::vector<std::string> files;
+  for (const auto& file : corpusFiles()) files.push_back(readAll(file));
+  ASSERT_FALSE(files.empty());
+  WalkRig rig;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& file : files) {
+      // The same file under each set of answers in turn, so that the page writers are shared too.
+      for (const bool graphics : {false, true}) {
+        WalkAnswers answers;
+        answers.graphics = graphics;
+        answers.imagePath = graphics ? "img/" : "";
+        answers.escapeAt = round == 1 ? 1 : -1;
+        answers.screenShowsPieces = graphics;
+        const WalkOutputs fresh = walkBytes(bytesOf(file), file.size(), answers);
+        const WalkOutputs& reused = rig.walk(bytesOf(file), file.size(), answers);
+        EXPECT_EQ(reused.console, fresh.console);
+        EXPECT_EQ(reused.text, fresh.text);
+        EXPECT_EQ(reused.html, fresh.html);
+        EXPECT_EQ(reused.limitReached, fresh.limitReached);
+        EXPECT_EQ(reused.escapePoll, fresh.escapePoll);
+        EXPECT_EQ(reused.otherFailure, fresh.otherFailure);
+      }
+    }
+  }
+}
+
 TEST(WalkCheck, SeesTheListingOfASmallProgram) {
-  const WalkOutputs outputs = walkString(kTwoLines);
+  WalkAnswers answers;
+  const WalkOutputs outputs = walkBytes(bytesOf(kTwoLines), kTwoLines.size(), answers);
   EXPECT_EQ("LOAD address $1001", outputs.loadAddressLine);
   EXPECT_EQ("LOAD address $1001\r\n10 PRINT \"HI\"\r\n20 A&B<C\r\n", outputs.console);
   EXPECT_EQ("10 PRINT \"HI\"\r\n20 A&B<C\r\n", outputs.text);
   EXPECT_NE(outputs.html.find("<FONT COLOR=blue> 20 </FONT>A&amp;B&lt;C\r\n"), std::string::npos) << outputs.html;
   EXPECT_FALSE(outputs.limitReached);
+  EXPECT_EQ(outputs.escapePoll, -1);
   EXPECT_EQ("", checkWalkOutputs(outputs));
+
+  answers.escapeAt = 0;
+  const WalkOutputs stopped = walkBytes(bytesOf(kTwoLines), kTwoLines.size(), answers);
+  EXPECT_EQ("10 PRINT \"HI\"\r\n", stopped.text);
+  EXPECT_EQ(stopped.escapePoll, 0);
+  EXPECT_EQ("", checkWalkOutputs(stopped));
 }
 
 TEST(WalkCheck, ReportsEachKindOfBrokenListing) {
-  struct Case {
+  const struct {
     const char* fault;
     std::function<void(WalkOutputs&)> breakIt;
     const char* report;
-  };
-  const Case cases[] = {
+  } cases[] = {
       {"font left open", [](WalkOutputs& o) { replaceFirst(o.html, "\"</FONT>", "\""); }, "left open"},
-      {"font closed unopened", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;", "</FONT>A&amp;"); },
-       "not open"},
+      {"font closed unopened", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;", "</FONT>A&amp;"); }, "not open"},
+      {"font inside a font", [](WalkOutputs& o) { replaceFirst(o.html, "\"HI", "\"<FONT COLOR=red>HI</FONT>"); },
+       "inside another"},
       {"foot missing", [](WalkOutputs& o) { o.html.erase(o.html.find("</PRE>")); }, "foot"},
       {"foot after the limit", [](WalkOutputs& o) { o.limitReached = true; }, "more after the last listing line"},
+      {"walk on after Esc",
+       [](WalkOutputs& o) {
+         o.limitReached = true;
+         o.escapePoll = 0;
+       },
+       "after Esc"},
       {"console differs", [](WalkOutputs& o) { replaceFirst(o.console, "HI", "HO"); }, "the console shows"},
-      {"load line missing", [](WalkOutputs& o) { o.loadAddressLine = "LOAD address $0000"; },
-       "does not start with"},
-      {"page shows other text", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&amp;b"); },
-       "the text listing has"},
-      {"raw ampersand", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&B"); }, "starts no entity"},
+      {"load line missing", [](WalkOutputs& o) { o.loadAddressLine = "LOAD address $0000"; }, "does not start with"},
+      {"page shows other text", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&amp;b"); }, "the text listing has"},
+      {"raw ampersand", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&B"); }, "starts no character reference"},
       {"unclosed tag", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A<B"); }, "closing"},
+      {"bare bracket", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A>B"); }, "outside a tag"},
+      {"page without its load address line", [](WalkOutputs& o) { replaceFirst(o.html, "&nbsp;LOAD", "LOAD"); },
+       "an empty line after <PRE>"},
       {"line missing from the page",
        [](WalkOutputs& o) {
          o.text += "30 X\r\n";
@@ -116,13 +196,17 @@ TEST(WalkCheck, ReportsEachKindOfBrokenListing) {
          o.console += "30 X";
        },
        "inside a line"},
+      {"stray line feed in the text",
+       [](WalkOutputs& o) {
+         replaceFirst(o.text, "HI", "H\nI");
+         replaceFirst(o.console, "HI", "H\nI");
+       },
+       "stray CR or LF"},
       {"walk failed", [](WalkOutputs& o) { o.otherFailure = "Device I/O error"; }, "Device I/O error"},
   };
-  WalkOutputs good = walkString(kTwoLines);
-  // These two lines have no graphics characters, so the page is the same either way.
-  good.graphics = false;
+  WalkOutputs good = walkBytes(bytesOf(kTwoLines), kTwoLines.size(), WalkAnswers{});
   ASSERT_EQ("", checkWalkOutputs(good));
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     WalkOutputs broken = good;
     c.breakIt(broken);
     const std::string report = checkWalkOutputs(broken);

@@ -2,115 +2,173 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "run_error.h"
 
+namespace {
+
+// Reads `count` bytes, to bring the reader to a position.
+void skip(ProgramFileReader& reader, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) reader.readByte();
+}
+
+// A line body read the plain way, one byte at a time up to the end byte.
+struct PlainBody {
+  std::string bytes;
+  bool ended = true;
+};
+
+PlainBody plainBody(ProgramFileReader& reader) {
+  PlainBody body;
+  for (;;) {
+    if (reader.position() >= ProgramFileReader::kByteLimit) {
+      body.ended = false;
+      return body;
+    }
+    const std::uint8_t byte = reader.readByte();
+    if (byte == 0) return body;
+    body.bytes += static_cast<char>(byte);
+  }
+}
+
+void expectLimitError(ProgramFileReader& reader) {
+  try {
+    reader.readByte();
+    FAIL() << "no error at the limit";
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(), "Bad record number");
+    EXPECT_EQ(error.site(), FaultSite::kReadProgram);
+  }
+}
+
+}  // namespace
+
 TEST(ProgramFileReader, ReadsBytesInOrderThenZerosPastTheEnd) {
   const std::string file("\x01\xff\x80", 3);
   ProgramFileReader reader(file);
+  EXPECT_EQ(reader.position(), 0u);
   EXPECT_EQ(reader.readByte(), 0x01);
   EXPECT_EQ(reader.readByte(), 0xFF);
   EXPECT_EQ(reader.readByte(), 0x80);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(reader.readByte(), 0);
-  EXPECT_EQ(reader.bytePosition, 8);
-}
-
-TEST(ProgramFileReader, ReadsAtTheGivenPosition) {
-  const std::string file("\x0a\x0b\x0c\x0d", 4);
-  ProgramFileReader reader(file);
-  reader.bytePosition = 2;
-  EXPECT_EQ(reader.readByte(), 0x0C);
-  EXPECT_EQ(reader.bytePosition, 3);
+  EXPECT_EQ(reader.position(), 8u);
 }
 
 TEST(ProgramFileReader, WordsAreLittleEndian) {
-  struct Case {
+  const struct {
     std::string bytes;
     unsigned value;
-  };
-  const Case cases[] = {
+  } cases[] = {
       {std::string("\x01\x10", 2), 0x1001},
       {std::string("\xff\xff", 2), 65535},
       {std::string("\x00\x00", 2), 0},
       {std::string("\x00\x01", 2), 256},
       {std::string("\x34", 1), 0x34},  // the high byte lies past the end
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     ProgramFileReader reader(c.bytes);
     EXPECT_EQ(reader.readWord(), c.value);
-    EXPECT_EQ(reader.bytePosition, 2);
+    EXPECT_EQ(reader.position(), 2u);
   }
 }
 
 TEST(ProgramFileReader, The32768thByteIsBadRecordNumber) {
   // Once inside the file, once in the zeros past its end.
-  for (std::size_t size : {std::size_t{40000}, std::size_t{10}}) {
+  for (const std::size_t size : {std::size_t{40000}, std::size_t{10}}) {
     SCOPED_TRACE(size);
-    std::string file(size, '\x07');
+    const std::string file(size, '\x07');
     ProgramFileReader reader(file);
-    for (int i = 0; i < 32766; ++i) reader.readByte();
+    skip(reader, 32766);
     EXPECT_EQ(reader.readByte(), size > 32766 ? 7 : 0);
-    EXPECT_EQ(reader.bytePosition, 32767);
-    try {
-      reader.readByte();
-      FAIL() << "no error at the limit";
-    } catch (const RunError& error) {
-      EXPECT_STREQ(error.what(), "Bad record number");
-      EXPECT_EQ(error.site(), FaultSite::kReadProgram);
-    }
-    EXPECT_EQ(reader.bytePosition, 32767);
+    EXPECT_EQ(reader.position(), 32767u);
+    expectLimitError(reader);
+    EXPECT_EQ(reader.position(), 32767u);
     EXPECT_THROW(reader.readWord(), RunError);
-    EXPECT_EQ(reader.bytePosition, 32767);
+    // A body that would start at the limit is cut before its first byte.
+    const ProgramFileReader::LineBody body = reader.readLineBody();
+    EXPECT_EQ(body.bytes, "");
+    EXPECT_FALSE(body.ended);
   }
 }
+
 TEST(ProgramFileReader, LineBodyRunsToItsEndByteOrToTheZerosPastTheEnd) {
-  struct Case {
+  const struct {
     const char* what;
     std::string file;
-    std::int16_t start;
+    std::size_t start;
     std::string body;
-    std::int16_t next;  // bytePosition afterwards, the end byte taken
-  };
-  const Case cases[] = {
+    std::size_t next;  // the position afterwards, the end byte taken
+  } cases[] = {
       {"end byte in the file", std::string("\x99\x20\x22\x00\x41", 5), 0, std::string("\x99\x20\x22", 3), 4},
       {"empty body", std::string("\x41\x00\x00", 3), 1, "", 2},
       {"file ends inside the body", "ABC", 1, "BC", 4},
+      {"file ends right before the body", "AB", 2, "", 3},
       {"already past the end", "AB", 5, "", 6},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramFileReader reader(c.file);
-    reader.bytePosition = c.start;
+    skip(reader, c.start);
     const ProgramFileReader::LineBody body = reader.readLineBody();
     EXPECT_EQ(body.bytes, c.body);
     EXPECT_TRUE(body.ended);
-    EXPECT_EQ(reader.bytePosition, c.next);
+    EXPECT_EQ(reader.position(), c.next);
   }
 }
 
 TEST(ProgramFileReader, LineBodyCutByTheSizeLimitLeavesTheFailureToTheNextRead) {
-  struct Case {
+  const struct {
     std::size_t fileSize;
-    std::int16_t start;
+    std::size_t start;
     std::size_t bodySize;
-  };
-  const Case cases[] = {
+  } cases[] = {
       {40000, 32760, 7},  // the body runs on past the limit
       {32767, 32760, 7},  // the file ends at the limit, its zeros lie beyond it
       {100, 32767, 0},    // among the zeros past the end, at the limit itself
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.fileSize);
     const std::string file(c.fileSize, 'A');
     ProgramFileReader reader(file);
-    reader.bytePosition = c.start;
+    skip(reader, c.start);
     const ProgramFileReader::LineBody body = reader.readLineBody();
     EXPECT_EQ(body.bytes, std::string(c.bodySize, 'A'));
     EXPECT_FALSE(body.ended);
-    EXPECT_EQ(reader.bytePosition, 32767);
-    EXPECT_THROW(reader.readByte(), RunError);
-    EXPECT_EQ(reader.bytePosition, 32767);
+    EXPECT_EQ(reader.position(), 32767u);
+    expectLimitError(reader);
+    EXPECT_EQ(reader.position(), 32767u);
+  }
+}
+
+// The body is found with one search rather than byte by byte; both ways must agree wherever a body
+// starts: in the file, at its end, past it, and near the limit.
+TEST(ProgramFileReader, LineBodyReadsAsByteByByteReadsWould) {
+  std::mt19937 random(7);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{50}, std::size_t{32766}, std::size_t{32767},
+                                 std::size_t{32768}, std::size_t{33000}}) {
+    std::string file(size, '\0');
+    for (char& byte : file) byte = random() % 4 == 0 ? '\0' : static_cast<char>(1 + random() % 255);
+    const std::size_t starts[] = {0, 1, size / 2, size > 0 ? size - 1 : 0, size, size + 1, 32700, 32766, 32767};
+    for (const std::size_t start : starts) {
+      if (start > ProgramFileReader::kByteLimit) continue;
+      SCOPED_TRACE(testing::Message() << "size " << size << ", start " << start);
+      ProgramFileReader fast(file);
+      ProgramFileReader plain(file);
+      skip(fast, start);
+      skip(plain, start);
+      // Three bodies in a row, each from where the last one left the reader.
+      for (int body = 0; body < 3; ++body) {
+        const PlainBody expected = plainBody(plain);
+        const ProgramFileReader::LineBody found = fast.readLineBody();
+        EXPECT_EQ(found.bytes, expected.bytes);
+        EXPECT_EQ(found.ended, expected.ended);
+        EXPECT_EQ(fast.position(), plain.position());
+        if (!expected.ended) break;
+      }
+    }
   }
 }

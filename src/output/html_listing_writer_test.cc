@@ -2,255 +2,319 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "listing_reference.h"
+#include "platform/output_buffer.h"
+#include "program_generator.h"
+#include "program_lines.h"
 #include "run_error.h"
-#include "loaded_tables.h"
 #include "string_sink.h"
 
 namespace {
 
-RunOptions htmlOptions(std::int16_t graphics, std::string imagePath = "") {
-  RunOptions options;
-  options.baseName = "t";
-  options.writeHtml = kTrue;
-  options.htmlGraphics = graphics;
-  options.imagePath = std::move(imagePath);
-  return options;
+const std::string kHead =
+    "<HTML><HEAD><TITLE>t.prg for the Vic 20</TITLE></HEAD>\r\n<BODY>\r\n"
+    "Program listing of <TT><B>t.prg</B></TT> for the Vic 20\r\n<HR>\r\n<PRE>\r\n";
+const std::string kFoot = "</PRE>\r\n<HR>\r\nConverted to HTML using <TT><B>lumvane.exe v1.45</TT></B> by <A HREF=\"mailto:" +
+                          std::string(HtmlListingWriter::kCreditAddress) + "\">" + std::string(HtmlListingWriter::kCreditName) +
+                          "</A>\r\n</BODY></HTML>\r\n";
+
+// The page of `file` for base name "t", through a buffer of `capacity` bytes.
+std::string pageOf(const std::string& file, bool graphics = false, std::string_view imagePath = "",
+                   std::size_t capacity = OutputBuffer::kDefaultCapacity) {
+  StringSink sink;
+  OutputBuffer out(sink, capacity);
+  HtmlListingWriter writer(out, PageSettings{"t", graphics, imagePath});
+  walkInto(file, {&writer});
+  out.flush();
+  return sink.bytes;
 }
 
-// A writer on a string, and the bytes it has written since the last look.
-class PageUnderTest {
- public:
-  explicit PageUnderTest(const RunOptions& options) : writer(options, &file, tables()) {}
+// The page of a program loaded at $1001 whose listing lines are `lines`.
+std::string page(const std::string& lines) { return kHead + "&nbsp;LOAD address $1001\r\n\r\n" + lines + kFoot; }
 
-  std::string takeWritten() {
-    writer.flush();
-    std::string written = file.bytes.substr(seen_);
-    seen_ = file.bytes.size();
-    return written;
+// The listing line of line 10 with `body`, without the number's element and the line end.
+std::string lineTen(const std::string& body, bool graphics = false, std::string_view imagePath = "") {
+  const std::string listed = pageOf(programFile({{10, body}}), graphics, imagePath);
+  const std::string prefix = kHead + "&nbsp;LOAD address $1001\r\n\r\n<FONT COLOR=blue> 10 </FONT>";
+  const std::string suffix = "\r\n" + kFoot;
+  if (listed.compare(0, prefix.size(), prefix) != 0 || listed.size() < prefix.size() + suffix.size() ||
+      listed.compare(listed.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return "not one listing line: " + listed;
   }
+  return listed.substr(prefix.size(), listed.size() - prefix.size() - suffix.size());
+}
 
-  // One body byte, with the writer's calls in the order in which the walker makes them.
-  void feed(std::uint8_t code) {
-    writer.updateKeywordFont(code, state);
-    if (code == 0) {
-      writer.endLine(state);
-    } else if (code == 0x22) {
-      writer.writeQuote(state);
-      state.inQuote = toggled(state.inQuote);
-    } else {
-      writer.writeEntry(code, state);
-    }
+std::string referenceOf(const std::vector<NumberedLine>& lines, bool graphics, std::string_view imagePath) {
+  std::string listing;
+  for (const NumberedLine& line : lines) {
+    listing += referencePageLine(line.number, line.body, graphics, encodedImagePath(imagePath));
   }
+  return page(listing);
+}
 
-  StringSink file;
-  HtmlListingWriter writer;
-  LineState state;
-
- private:
-  std::size_t seen_ = 0;
-};
-
-enum class Font { kPlain, kKeyword, kQuote, kLineEnds };
-
-const char* fontName(Font font) {
-  switch (font) {
-    case Font::kPlain: return "Plain";
-    case Font::kKeyword: return "Keyword";
-    case Font::kQuote: return "Quote";
-    case Font::kLineEnds: return "line ends";
-  }
-  return "?";
+std::string hex2(unsigned value) {
+  constexpr char kHex[] = "0123456789abcdef";
+  return std::string{kHex[(value >> 4) & 0xF], kHex[value & 0xF]};
 }
 
 }  // namespace
 
-TEST(HtmlListingWriter, FontStateTable) {
+TEST(HtmlListingWriter, FontElementsOpenAndCloseByteByByte) {
   const struct {
-    Font state;
-    std::int16_t graphics;
-    std::uint8_t code;
-    const char* written;
-    Font next;
+    const char* what;
+    bool graphics;
+    std::string body;
+    const char* line;
   } cases[] = {
-      {Font::kPlain, 0, 0x99, "<FONT COLOR=red>PRINT", Font::kKeyword},
-      {Font::kPlain, 0, 0xB3, "<FONT COLOR=red>&lt;", Font::kKeyword},
-      {Font::kPlain, 0, 0xFF, "<FONT COLOR=red>{PI}", Font::kKeyword},
-      {Font::kPlain, 1, 0xFF, "<FONT COLOR=red><IMG SRC=5e.bmp ALT={PI}>", Font::kKeyword},
-      {Font::kPlain, 1, 0xA0, "<FONT COLOR=red>CLOSE", Font::kKeyword},
-      {Font::kPlain, 0, 0x22, "<FONT COLOR=green>\"", Font::kQuote},
-      {Font::kPlain, 0, 0x41, "A", Font::kPlain},
-      {Font::kPlain, 0, 0x26, "&amp;", Font::kPlain},
-      {Font::kPlain, 0, 0xDE, "{SYM}", Font::kPlain},
-      {Font::kPlain, 1, 0xDE, "<IMG SRC=5e.bmp>", Font::kPlain},
-      {Font::kPlain, 1, 0x5E, "<IMG SRC=2e.bmp>", Font::kPlain},
-      {Font::kPlain, 0, 0x00, "\r\n", Font::kLineEnds},
-      {Font::kKeyword, 0, 0xA4, "TO", Font::kKeyword},
-      {Font::kKeyword, 0, 0xB1, "&gt;", Font::kKeyword},
-      {Font::kKeyword, 0, 0x22, "</FONT><FONT COLOR=green>\"", Font::kQuote},
-      {Font::kKeyword, 0, 0x20, "</FONT> ", Font::kPlain},
-      {Font::kKeyword, 0, 0x3C, "</FONT>&lt;", Font::kPlain},
-      {Font::kKeyword, 1, 0xE0, "</FONT> ", Font::kPlain},
-      {Font::kKeyword, 1, 0x12, "</FONT><IMG SRC=92.bmp ALT={RVSON}>", Font::kPlain},
-      {Font::kKeyword, 0, 0x00, "</FONT>\r\n", Font::kLineEnds},
-      {Font::kQuote, 0, 0x22, "\"</FONT>", Font::kPlain},
-      {Font::kQuote, 0, 0x93, "{CLR}", Font::kQuote},
-      {Font::kQuote, 1, 0x93, "<IMG SRC=d3.bmp ALT={CLR}>", Font::kQuote},
-      {Font::kQuote, 0, 0xB3, "{C=W}", Font::kQuote},
-      {Font::kQuote, 0, 0x3E, "&gt;", Font::kQuote},
-      {Font::kQuote, 1, 0xA0, " ", Font::kQuote},
-      {Font::kQuote, 1, 0xFF, "<IMG SRC=5e.bmp ALT={PI}>", Font::kQuote},
-      {Font::kQuote, 0, 0x00, "</FONT>\r\n", Font::kLineEnds},
+      {"keyword", false, "\x99", "<FONT COLOR=red>PRINT</FONT>"},
+      {"comparison token", false, "\xb3", "<FONT COLOR=red>&lt;</FONT>"},
+      {"pi", false, "\xff", "<FONT COLOR=red>{PI}</FONT>"},
+      {"pi as an image", true, "\xff", "<FONT COLOR=red><IMG SRC=5e.bmp ALT={PI}></FONT>"},
+      {"token that is a blank inside quotes", true, "\xa0", "<FONT COLOR=red>CLOSE</FONT>"},
+      {"plain byte", false, "A", "A"},
+      {"ampersand", false, "&", "&amp;"},
+      {"symbol", false, "\xde", "{SYM}"},
+      {"symbol as an image", true, "\xde", "<IMG SRC=5e.bmp>"},
+      {"up arrow as an image", true, "^", "<IMG SRC=2e.bmp>"},
+      {"keywords share one element", false, "\x99\xa4\xb1", "<FONT COLOR=red>PRINTTO&gt;</FONT>"},
+      {"quote after a keyword", false, "\x99\"", "<FONT COLOR=red>PRINT</FONT><FONT COLOR=green>\"</FONT>"},
+      {"blank after a keyword", false, "\x99 ", "<FONT COLOR=red>PRINT</FONT> "},
+      {"bracket after a keyword", false, "\x99<", "<FONT COLOR=red>PRINT</FONT>&lt;"},
+      {"graphics blank after a keyword", true, "\x99\xe0", "<FONT COLOR=red>PRINT</FONT> "},
+      {"image after a keyword", true, "\x99\x12", "<FONT COLOR=red>PRINT</FONT><IMG SRC=92.bmp ALT={RVSON}>"},
+      {"closed quote", false, "\"\"", "<FONT COLOR=green>\"\"</FONT>"},
+      {"keyword inside quotes", false, "\"\x93", "<FONT COLOR=green>\"{CLR}</FONT>"},
+      {"keyword inside quotes as an image", true, "\"\x93", "<FONT COLOR=green>\"<IMG SRC=d3.bmp ALT={CLR}></FONT>"},
+      {"comparison token inside quotes", false, "\"\xb3", "<FONT COLOR=green>\"{C=W}</FONT>"},
+      {"bracket inside quotes", false, "\">", "<FONT COLOR=green>\"&gt;</FONT>"},
+      {"graphics blank inside quotes", true, "\"\xa0", "<FONT COLOR=green>\" </FONT>"},
+      {"pi inside quotes", true, "\"\xff", "<FONT COLOR=green>\"<IMG SRC=5e.bmp ALT={PI}></FONT>"},
+      {"keyword after a closed quote", false, "\"A\"\x93", "<FONT COLOR=green>\"A\"</FONT><FONT COLOR=red>LOAD</FONT>"},
+      {"empty body", false, "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(fontName(c.state)) + " graphics " + std::to_string(c.graphics) + " code " +
-                 std::to_string(c.code));
-    PageUnderTest page(htmlOptions(c.graphics));
-    page.state.keywordFontOpen = c.state == Font::kKeyword ? kTrue : kFalse;
-    page.state.inQuote = c.state == Font::kQuote ? kTrue : kFalse;
-    page.feed(c.code);
-    EXPECT_EQ(page.takeWritten(), c.written);
-    if (c.next == Font::kLineEnds) continue;
-    EXPECT_EQ(page.state.keywordFontOpen, c.next == Font::kKeyword ? kTrue : kFalse);
-    EXPECT_EQ(page.state.inQuote, c.next == Font::kQuote ? kTrue : kFalse);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(lineTen(c.body, c.graphics), c.line);
   }
 }
 
 TEST(HtmlListingWriter, AmpersandAndBracketsEscapedOnBothSidesWithBothTables) {
   const struct {
-    std::uint8_t code;
+    char code;
     const char* written;
-  } cases[] = {{0x26, "&amp;"}, {0x3C, "&lt;"}, {0x3E, "&gt;"}};
-  for (std::int16_t graphics : {0, 1}) {
-    for (Truth inQuote : {kFalse, kTrue}) {
-      for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.written) + " graphics " + std::to_string(graphics) + " inQuote " +
-                     std::to_string(inQuote));
-        PageUnderTest page(htmlOptions(graphics, "p/"));
-        page.state.inQuote = inQuote;
-        page.writer.writeEntry(c.code, page.state);
-        EXPECT_EQ(page.takeWritten(), c.written);
-      }
+  } cases[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}};
+  for (const bool graphics : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.written) + (graphics ? " with graphics" : ""));
+      EXPECT_EQ(lineTen(std::string(1, c.code), graphics, "p/"), c.written);
+      EXPECT_EQ(lineTen(std::string{'"', c.code}, graphics, "p/"), std::string("<FONT COLOR=green>\"") + c.written + "</FONT>");
     }
   }
 }
 
-TEST(HtmlListingWriter, ComparisonTokensEscapedInsideTheRedElement) {
-  PageUnderTest page(htmlOptions(0));
-  page.writer.writeLineNumber("10 ");
-  for (std::uint8_t code : {0x41, 0xB3, 0xB1, 0xB2, 0x00}) page.feed(code);
-  EXPECT_EQ(page.takeWritten(), "<FONT COLOR=blue> 10 </FONT>A<FONT COLOR=red>&lt;&gt;=</FONT>\r\n");
-}
-
 TEST(HtmlListingWriter, ImagePathGoesOnlyIntoImageEntries) {
   const struct {
-    std::int16_t graphics;
-    Truth inQuote;
-    std::uint8_t code;
-    const char* written;
+    std::string body;
+    const char* line;
   } cases[] = {
-      {1, kTrue, 0x93, "<IMG SRC=pics/d3.bmp ALT={CLR}>"},
-      {1, kFalse, 0x0A, "<IMG SRC=pics/8a.bmp>"},
-      {1, kFalse, 0xFF, "<IMG SRC=pics/5e.bmp ALT={PI}>"},
-      {1, kFalse, 0x99, "PRINT"},
-      {1, kFalse, 0x41, "A"},
-      {1, kTrue, 0xA0, " "},
-      {1, kFalse, 0x26, "&amp;"},
-      {0, kTrue, 0x93, "{CLR}"},
-      {0, kFalse, 0x5C, "{POUND}"},
+      {"\"\x93", "<FONT COLOR=green>\"<IMG SRC=pics/d3.bmp ALT={CLR}></FONT>"},
+      {"\x0a", "<IMG SRC=pics/8a.bmp>"},
+      {"\xff", "<FONT COLOR=red><IMG SRC=pics/5e.bmp ALT={PI}></FONT>"},
+      {"\x99", "<FONT COLOR=red>PRINT</FONT>"},
+      {"A", "A"},
+      {"\"\xa0", "<FONT COLOR=green>\" </FONT>"},
+      {"&", "&amp;"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.written);
-    PageUnderTest page(htmlOptions(c.graphics, "pics/"));
-    page.state.inQuote = c.inQuote;
-    page.writer.writeEntry(c.code, page.state);
-    EXPECT_EQ(page.takeWritten(), c.written);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(lineTen(c.body, true, "pics/"), c.line);
   }
-  // The prefix must open the entry, exactly as written.
-  EXPECT_EQ(pageEntry("<img src=40.bmp>", "p/"), "<img src=40.bmp>");
-  EXPECT_EQ(pageEntry("x<IMG SRC=40.bmp>", "p/"), "x<IMG SRC=40.bmp>");
-  EXPECT_EQ(pageEntry("<IMG SRC=40.bmp>", ""), "<IMG SRC=40.bmp>");
-  EXPECT_EQ(pageEntry("<IMG SRC=40.bmp>", "a&b\\"), "<IMG SRC=a&b\\40.bmp>");
+  // Without graphics there is no image, whatever the path.
+  EXPECT_EQ(lineTen("\"\x93", false, "pics/"), "<FONT COLOR=green>\"{CLR}</FONT>");
+  EXPECT_EQ(lineTen("\x5c", false, "pics/"), "{POUND}");
 }
 
-TEST(HtmlListingWriter, EmptyProgramPageHasElevenLinesAndUnescapedBaseName) {
-  StringSink file;
-  RunOptions options = htmlOptions(0);
-  HtmlListingWriter writer(options, &file, tables());
-  writer.writeHead("a&b<c");
-  writer.writeLoadAddress("LOAD address $1001");
-  writer.writeFoot();
-  writer.flush();
-  const std::string expected =
-      "<HTML><HEAD><TITLE>a&b<c.prg for the Vic 20</TITLE></HEAD>\r\n"
-      "<BODY>\r\n"
-      "Program listing of <TT><B>a&b<c.prg</B></TT> for the Vic 20\r\n"
-      "<HR>\r\n"
-      "<PRE>\r\n"
-      "&nbsp;LOAD address $1001\r\n"
-      "\r\n"
-      "</PRE>\r\n"
-      "<HR>\r\n"
-      "Converted to HTML using <TT><B>lumvane.exe v1.45</TT></B> by <A HREF=\"mailto:" +
-      std::string(HtmlListingWriter::kCreditAddress) + "\">" + std::string(HtmlListingWriter::kCreditName) +
-      "</A>\r\n"
-      "</BODY></HTML>\r\n";
-  EXPECT_EQ(file.bytes, expected);
+TEST(HtmlListingWriter, ImagePathIsWrittenSoThatABrowserReadsExactlyIt) {
+  const struct {
+    const char* path;
+    const char* src;
+  } cases[] = {
+      {"", "8a.bmp"},
+      {"gfx/", "gfx/8a.bmp"},
+      {"C:\\pics\\", "C:\\pics\\8a.bmp"},
+      {"my pics/", "my%20pics/8a.bmp"},
+      {"x onerror=alert(1) y/", "x%20onerror%3Dalert(1)%20y/8a.bmp"},
+      {"\">x<b>", "%22%3Ex%3Cb%3E8a.bmp"},
+      {"a&b'c`d%e#f?g/", "a%26b%27c%60d%25e%23f%3Fg/8a.bmp"},
+      {"\x01\t\x7f\x80\xe9/", "%01%09%7F%80%E9/8a.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(lineTen("\x0a", true, c.path), std::string("<IMG SRC=") + c.src + ">");
+  }
+}
+
+TEST(HtmlListingWriter, EscapedTextAndEncodedPathByByte) {
+  EXPECT_EQ(escapedText("plain name_1.2"), "plain name_1.2");
+  EXPECT_EQ(escapedText("a&b<c>d\"e"), "a&amp;b&lt;c&gt;d&quot;e");
+  EXPECT_EQ(escapedText("<img src=x onerror=alert(1)>"), "&lt;img src=x onerror=alert(1)&gt;");
+  EXPECT_EQ(escapedText(std::string("\xe9\x80'", 3)), std::string("\xe9\x80'", 3)) << "bytes above 0x7F stay";
+  std::string everyByte;
+  std::string expected;
+  for (int byte = 1; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    everyByte += c;
+    const bool encoded = byte < 0x20 || byte >= 0x7F || std::string_view(" \"'<>=`&%#?").find(c) != std::string_view::npos;
+    constexpr char kHex[] = "0123456789ABCDEF";
+    expected += encoded ? std::string{'%', kHex[byte >> 4], kHex[byte & 0xF]} : std::string(1, c);
+  }
+  EXPECT_EQ(encodedImagePath(everyByte), expected);
+  EXPECT_EQ(encodedImagePath(std::string("\0", 1)), "%00");
+}
+
+// The mnemonic goes into ALT, blanks left out, unless the code has no name of its own.
+TEST(HtmlListingWriter, ImagesWithoutAltAreExactlyThoseWithoutAName) {
+  const std::vector<std::pair<unsigned, unsigned>> noAltOutside = {
+      {0x01, 0x02}, {0x04, 0x04}, {0x06, 0x07}, {0x0A, 0x0D}, {0x0F, 0x10}, {0x15, 0x1B},
+      {0x5E, 0x5E}, {0x60, 0x7F}, {0xDE, 0xDF}, {0xE1, 0xFE},
+  };
+  const std::vector<std::pair<unsigned, unsigned>> noAltInside = {
+      {0x01, 0x02}, {0x04, 0x04}, {0x06, 0x07}, {0x0A, 0x0D}, {0x0F, 0x10}, {0x15, 0x1B},
+      {0x60, 0x80}, {0x82, 0x82}, {0x84, 0x84}, {0x8D, 0x8D}, {0x8F, 0x8F}, {0xE1, 0xFE},
+  };
+  std::set<std::string> blanksRemoved;
+  for (const bool inQuote : {false, true}) {
+    std::set<unsigned> withoutAlt;
+    for (unsigned code = 1; code < kCodeCount; ++code) {
+      if (code == '"') continue;
+      const CharTables::GraphicsEntry entry = charTables().htmlEntry(static_cast<std::uint8_t>(code), true, inQuote);
+      if (entry.image < 0) continue;
+      std::string body = inQuote ? "\"" : "";
+      body += static_cast<char>(code);
+      const std::string line = lineTen(body, true);
+      SCOPED_TRACE(line);
+      // The image tag alone, without the FONT element around it.
+      const std::size_t start = line.find("<IMG ");
+      ASSERT_NE(start, std::string::npos);
+      const std::string image = line.substr(start, line.find('>', start) + 1 - start);
+      const std::string tag = "<IMG SRC=" + hex2(static_cast<unsigned>(entry.image)) + ".bmp";
+      ASSERT_EQ(image.compare(0, tag.size(), tag), 0);
+      if (image == tag + ">") {
+        withoutAlt.insert(code);
+        continue;
+      }
+      const std::string alt = image.substr(tag.size());
+      std::string mnemonic;
+      for (const char c : entry.text) {
+        if (c != ' ') mnemonic += c;
+      }
+      EXPECT_EQ(alt, " ALT=" + mnemonic + ">");
+      if (mnemonic != entry.text) blanksRemoved.insert(std::string(entry.text));
+    }
+    std::set<unsigned> expected;
+    for (const auto& range : inQuote ? noAltInside : noAltOutside) {
+      for (unsigned code = range.first; code <= range.second; ++code) expected.insert(code);
+    }
+    EXPECT_EQ(withoutAlt, expected) << (inQuote ? "inside" : "outside");
+  }
+  EXPECT_EQ(blanksRemoved, (std::set<std::string>{"{L ARROW}", "{RVS OFF}", "{RVS ON}", "{U ARROW}"}));
+}
+
+TEST(HtmlListingWriter, EmptyProgramPageHasElevenLines) {
+  EXPECT_EQ(pageOf(programFile({})), page(""));
+}
+
+TEST(HtmlListingWriter, BaseNameIsEscapedInTitleAndHeading) {
+  StringSink sink;
+  OutputBuffer out(sink);
+  HtmlListingWriter writer(out, PageSettings{"a&b<c>\"d", false, ""});
+  writer.writeHead();
+  out.flush();
+  EXPECT_EQ(sink.bytes,
+            "<HTML><HEAD><TITLE>a&amp;b&lt;c&gt;&quot;d.prg for the Vic 20</TITLE></HEAD>\r\n<BODY>\r\n"
+            "Program listing of <TT><B>a&amp;b&lt;c&gt;&quot;d.prg</B></TT> for the Vic 20\r\n<HR>\r\n<PRE>\r\n");
 }
 
 TEST(HtmlListingWriter, CreditSettingsArePlainText) {
-  for (std::string_view setting : {HtmlListingWriter::kCreditAddress, HtmlListingWriter::kCreditName}) {
+  for (const std::string_view setting : {HtmlListingWriter::kCreditAddress, HtmlListingWriter::kCreditName}) {
     EXPECT_FALSE(setting.empty());
     EXPECT_EQ(setting.find_first_of("\"<>&\r\n"), std::string_view::npos) << setting;
   }
 }
 
+TEST(HtmlListingWriter, LineCutByTheSizeLimitIsLeftOpen) {
+  const std::string file = std::string("\x01\x10\x01\x01\x0a\x00\x22", 7) + std::string(40000, '\x93');
+  StringSink sink;
+  OutputBuffer out(sink);
+  HtmlListingWriter writer(out, PageSettings{"t", false, ""});
+  EXPECT_THROW(walkInto(file, {&writer}), RunError);
+  out.flush();
+  std::string body;
+  for (std::size_t i = 0; i < 32767 - 7; ++i) body += "{CLR}";
+  EXPECT_EQ(sink.bytes, kHead + "&nbsp;LOAD address $1001\r\n\r\n<FONT COLOR=blue> 10 </FONT><FONT COLOR=green>\"" + body);
+}
+
+// Every code after a plain byte and after a keyword, then inside quotes, the quote left open at the end.
+TEST(HtmlListingWriter, EveryCodeOnEverySideAsThePlainFormWritesIt) {
+  std::vector<NumberedLine> lines;
+  for (int code = 1; code < kCodeCount; ++code) {
+    const char c = static_cast<char>(code);
+    lines.push_back({static_cast<unsigned>(code), std::string{'A', c, '\x99', c, '"', c}});
+  }
+  const std::string file = programFile(lines);
+  for (const bool graphics : {false, true}) {
+    for (const char* imagePath : {"", "i/", "my pics & more/"}) {
+      SCOPED_TRACE(testing::Message() << "graphics " << graphics << ", path " << imagePath);
+      EXPECT_EQ(pageOf(file, graphics, imagePath), referenceOf(lines, graphics, imagePath));
+    }
+  }
+}
+
+TEST(HtmlListingWriter, GeneratedProgramsAsThePlainFormWritesThemWhateverTheBuffer) {
+  // No path, a short one, and one long enough that image entries outgrow the slots of the others.
+  const char* const imagePaths[] = {"", "gfx/", "pictures/of/the/vic/20/character/set/in/a/folder/far/down/"};
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    const std::string file = generateProgram(seed, seed % 2 == 0 ? kMaxProgramSize : 1500 * seed);
+    const std::vector<NumberedLine> lines = linesOf(file);
+    ASSERT_GT(lines.size(), 10u);
+    for (const bool graphics : {false, true}) {
+      for (const char* imagePath : imagePaths) {
+        for (const std::size_t capacity : {std::size_t{64}, OutputBuffer::kDefaultCapacity}) {
+          SCOPED_TRACE(testing::Message() << "seed " << seed << ", graphics " << graphics << ", path " << imagePath
+                                          << ", capacity " << capacity);
+          EXPECT_EQ(pageOf(file, graphics, imagePath, capacity), referenceOf(lines, graphics, imagePath));
+        }
+      }
+    }
+  }
+}
+
 TEST(HtmlListingWriter, LongLineOfImagesIsWrittenWhole) {
-  PageUnderTest page(htmlOptions(1));
-  page.writer.writeLineNumber("10 ");
-  page.feed(0x22);
-  for (int i = 0; i < 40; ++i) page.feed(0x93);
-  page.feed(0x00);
-  std::string expected = "<FONT COLOR=blue> 10 </FONT><FONT COLOR=green>\"";
-  for (int i = 0; i < 40; ++i) expected += "<IMG SRC=d3.bmp ALT={CLR}>";
-  EXPECT_EQ(page.takeWritten(), expected + "</FONT>\r\n");
+  std::string expected = "<FONT COLOR=green>\"";
+  for (int i = 0; i < 400; ++i) expected += "<IMG SRC=d3.bmp ALT={CLR}>";
+  EXPECT_EQ(lineTen("\"" + std::string(400, '\x93'), true), expected + "</FONT>");
 }
 
-TEST(HtmlListingWriter, DisabledWriterWritesAndChangesNothing) {
-  StringSink file;
-  RunOptions options = htmlOptions(1, "p/");
-  options.writeHtml = kFalse;
-  HtmlListingWriter writer(options, &file, tables());
-  LineState state;
-  writer.writeHead("t");
-  writer.writeLoadAddress("LOAD address $1001");
-  writer.writeLineNumber("10 ");
-  writer.updateKeywordFont(0x99, state);
-  EXPECT_EQ(state.keywordFontOpen, kFalse);
-  writer.writeEntry(0x99, state);
-  writer.writeQuote(state);
-  state.keywordFontOpen = kTrue;
-  writer.updateKeywordFont(0x41, state);
-  EXPECT_EQ(state.keywordFontOpen, kTrue);
-  writer.endLine(state);
+TEST(HtmlListingWriter, FullDiskIsReportedWhenTheBufferGoesOut) {
+  StringSink sink(6);
+  OutputBuffer out(sink);
+  HtmlListingWriter writer(out, PageSettings{"t", false, ""});
+  writer.writeHead();
   writer.writeFoot();
-  writer.flush();
-  EXPECT_EQ(file.bytes, "");
-  EXPECT_EQ(file.writes, 0);
-}
-
-TEST(HtmlListingWriter, FullDiskIsReportedWhenFlushed) {
-  StringSink file(6);
-  HtmlListingWriter writer(htmlOptions(0), &file, tables());
-  writer.writeHead("t");
-  EXPECT_EQ(file.writes, 0);
+  EXPECT_EQ(sink.writes, 0) << "held until the buffer goes out";
   try {
-    writer.flush();
+    out.flush();
     FAIL() << "no error";
   } catch (const RunError& error) {
     EXPECT_STREQ(error.what(), "Disk full");
     EXPECT_EQ(error.site(), FaultSite::kWriteListing);
   }
-  EXPECT_EQ(file.bytes, "<HTML>");
+  EXPECT_EQ(sink.bytes, "<HTML>");
 }

@@ -2,111 +2,123 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "listing_reference.h"
+#include "platform/output_buffer.h"
+#include "program_generator.h"
+#include "program_lines.h"
 #include "run_error.h"
-#include "loaded_tables.h"
 #include "string_sink.h"
 
 namespace {
 
+// The text file of `file`, through a buffer of `capacity` bytes.
+std::string textListingOf(const std::string& file, std::size_t capacity = OutputBuffer::kDefaultCapacity) {
+  StringSink sink;
+  OutputBuffer out(sink, capacity);
+  TextListingWriter writer(out);
+  walkInto(file, {&writer});
+  out.flush();
+  return sink.bytes;
+}
+
+std::string referenceOf(const std::vector<NumberedLine>& lines) {
+  std::string text;
+  for (const NumberedLine& line : lines) text += referenceTextLine(line.number, line.body);
+  return text;
+}
+
 }  // namespace
 
-TEST(TextListingWriter, WritesPrintHiLine) {
-  StringSink file;
-  TextListingWriter writer(kTrue, &file, tables());
-  writer.writeLineNumber("10 ");
-  writer.writeEntry(0x99, kFalse);
-  writer.writeEntry(0x20, kFalse);
-  writer.writeQuote();
-  writer.writeEntry(0x48, kTrue);
-  writer.writeEntry(0x49, kTrue);
-  writer.writeQuote();
-  writer.endLine();
-  writer.writeLineNumber("65535 ");
-  writer.endLine();
-  writer.flush();
-  EXPECT_EQ(file.bytes, "10 PRINT \"HI\"\r\n65535 \r\n");
+TEST(TextListingWriter, WritesOneCrLfLinePerProgramLineAndNothingElse) {
+  EXPECT_EQ(textListingOf(programFile({{10, "\x99 \"HI\""}, {65535, ""}, {0, "A"}})), "10 PRINT \"HI\"\r\n65535 \r\n0 A\r\n");
+  EXPECT_EQ(textListingOf(programFile({})), "") << "no head, no load address line, no foot";
 }
 
 TEST(TextListingWriter, EntriesAreTableTextUnescaped) {
   const struct {
-    std::uint8_t code;
-    Truth inQuote;
+    std::string body;
     const char* written;
   } cases[] = {
-      {0x93, kFalse, "LOAD"},     {0x93, kTrue, "{CLR}"},      {0x5E, kFalse, "^"},
-      {0x5E, kTrue, "{U ARROW}"}, {0x12, kFalse, "{RVS ON}"},   {0xA0, kTrue, "{^SPC}"},
-      {0x26, kTrue, "&"},         {0x3C, kFalse, "<"},          {0x3E, kTrue, ">"},
-      {0xB3, kFalse, "<"},        {0xB1, kTrue, "{C=E}"},       {0xFF, kTrue, "{PI}"},
-      {0x22, kFalse, ""},         {0x0A, kFalse, "{SYM}"},
+      {"\x93", "LOAD"},        {"\"\x93", "\"{CLR}"},       {"^", "^"},          {"\"^", "\"{U ARROW}"},
+      {"\x12", "{RVS ON}"},    {"\"\xa0", "\"{^SPC}"},      {"\"&", "\"&"},      {"<", "<"},
+      {"\">", "\">"},          {"\xb3", "<"},               {"\"\xb1", "\"{C=E}"}, {"\"\xff", "\"{PI}"},
+      {"\x0a", "{SYM}"},       {"\"\"\x93", "\"\"LOAD"},    {"\"A\"\x93", "\"A\"LOAD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
-    StringSink file;
-    TextListingWriter writer(kTrue, &file, tables());
-    writer.writeEntry(c.code, c.inQuote);
-    writer.flush();
-    EXPECT_EQ(file.bytes, c.written);
+    EXPECT_EQ(textListingOf(programFile({{10, c.body}})), std::string("10 ") + c.written + "\r\n");
   }
 }
 
-TEST(TextListingWriter, LongLineIsWrittenWhole) {
-  StringSink file;
-  TextListingWriter writer(kTrue, &file, tables());
-  writer.writeLineNumber("1 ");
-  writer.writeQuote();
-  for (int i = 0; i < 100; ++i) writer.writeEntry(0x93, kTrue);
-  writer.endLine();
-  writer.flush();
+TEST(TextListingWriter, LineCutByTheSizeLimitHasNoLineEnd) {
+  const std::string file = std::string("\x01\x10\x01\x01\x0a\x00", 6) + std::string(40000, '\x93');
+  StringSink sink;
+  OutputBuffer out(sink);
+  TextListingWriter writer(out);
+  EXPECT_THROW(walkInto(file, {&writer}), RunError);
+  out.flush();
+  std::string expected = "10 ";
+  for (std::size_t i = 0; i < 32767 - 6; ++i) expected += "LOAD";
+  EXPECT_EQ(sink.bytes, expected);
+}
+
+// Every code after a plain byte and after a keyword, then inside quotes, the quote left open at the end.
+TEST(TextListingWriter, EveryCodeOnEverySideAsThePlainFormWritesIt) {
+  std::vector<NumberedLine> lines;
+  for (int code = 1; code < kCodeCount; ++code) {
+    const char c = static_cast<char>(code);
+    lines.push_back({static_cast<unsigned>(code), std::string{'A', c, '\x99', c, '"', c}});
+  }
+  EXPECT_EQ(textListingOf(programFile(lines)), referenceOf(lines));
+}
+
+TEST(TextListingWriter, GeneratedProgramsAsThePlainFormWritesThemWhateverTheBuffer) {
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    const std::string file = generateProgram(seed, seed == 1 ? kMaxProgramSize : 3000 * seed);
+    const std::vector<NumberedLine> lines = linesOf(file);
+    ASSERT_GT(lines.size(), 10u);
+    // A buffer smaller than a line's room makes room for it; one a little larger fills up mid-line.
+    for (const std::size_t capacity : {std::size_t{16}, std::size_t{300}, OutputBuffer::kDefaultCapacity}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", capacity " << capacity);
+      EXPECT_EQ(textListingOf(file, capacity), referenceOf(lines));
+    }
+  }
+}
+
+TEST(TextListingWriter, LineLongerThanTheBufferIsWrittenWhole) {
+  const std::string body = "\"" + std::string(3000, '\x93');
   std::string expected = "1 \"";
-  for (int i = 0; i < 100; ++i) expected += "{CLR}";
-  EXPECT_EQ(file.bytes, expected + "\r\n");
+  for (int i = 0; i < 3000; ++i) expected += "{CLR}";
+  EXPECT_EQ(textListingOf(programFile({{1, body}, {2, "A"}}), 1024), expected + "\r\n2 A\r\n");
 }
 
-TEST(TextListingWriter, BuffersUntilFlushed) {
-  StringSink file;
-  TextListingWriter writer(kTrue, &file, tables());
-  for (int i = 0; i < 1000; ++i) {
-    writer.writeLineNumber("10 ");
-    writer.writeEntry(0x99, kFalse);
-    writer.endLine();
-  }
-  EXPECT_EQ(file.writes, 0);
-  writer.flush();
-  EXPECT_EQ(file.writes, 1);
-  EXPECT_EQ(file.bytes.size(), 1000u * 10);
-  writer.flush();
-  EXPECT_EQ(file.writes, 1);
+TEST(TextListingWriter, LinesAreHeldUntilTheBufferIsFull) {
+  StringSink sink;
+  OutputBuffer out(sink);
+  TextListingWriter writer(out);
+  std::vector<NumberedLine> lines(1000, NumberedLine{10, "\x99"});
+  walkInto(programFile(lines), {&writer});
+  EXPECT_EQ(sink.writes, 0);
+  out.flush();
+  EXPECT_EQ(sink.writes, 1);
+  EXPECT_EQ(sink.bytes.size(), 1000u * 10);
 }
 
-TEST(TextListingWriter, WritesNothingUnlessEnabled) {
-  StringSink file;
-  TextListingWriter enabledButIdle(kTrue, &file, tables());
-  enabledButIdle.flush();
-  TextListingWriter disabled(kFalse, &file, tables());
-  disabled.writeLineNumber("10 ");
-  disabled.writeQuote();
-  disabled.writeEntry(0x99, kFalse);
-  disabled.endLine();
-  disabled.flush();
-  EXPECT_EQ(file.bytes, "");
-  EXPECT_EQ(file.writes, 0);
-  TextListingWriter withoutFile(kFalse, nullptr, tables());
-  withoutFile.writeEntry(0x99, kFalse);
-  withoutFile.flush();
-}
-
-TEST(TextListingWriter, FullDiskIsReportedWhenFlushed) {
-  StringSink file(4);
-  TextListingWriter writer(kTrue, &file, tables());
-  writer.writeLineNumber("10 ");
-  writer.writeEntry(0x99, kFalse);
+TEST(TextListingWriter, FullDiskEndsTheLineThatNeedsRoom) {
+  StringSink sink(20);
+  OutputBuffer out(sink, 64);
+  TextListingWriter writer(out);
+  std::vector<NumberedLine> lines(20, NumberedLine{10, "\x99"});
   try {
-    writer.flush();
+    walkInto(programFile(lines), {&writer});
     FAIL() << "no error";
   } catch (const RunError& error) {
     EXPECT_STREQ(error.what(), "Disk full");
   }
-  EXPECT_EQ(file.bytes, "10 P");
+  EXPECT_EQ(sink.bytes, "10 PRINT\r\n10 PRINT\r\n");
 }

@@ -56,6 +56,9 @@ class Keyboard {
 
   /// The next waiting key without waiting for one; empty when none is waiting.
   virtual Key pollKey() = 0;
+  /// True once the input has ended and every key from it has been taken, so that no key can come
+  /// again. False is always a safe answer: it only means asking for keys as before.
+  virtual bool keysEnded() const { return false; }
   /// Waits for a key; empty once the input has ended.
   virtual Key waitKey() = 0;
   /// Reads one edited line of at most `maxLength` characters, echoed as typed.

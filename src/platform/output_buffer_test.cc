@@ -120,4 +120,81 @@ TEST(OutputBuffer, FailureWhileMakingRoomKeepsNothingHeld) {
   EXPECT_EQ(out.pending(), 0u);
 }
 
+
+TEST(OutputBuffer, PieceThatFillsTheRoomExactlyIsHeld) {
+  // Pieces of one byte and longer, each taking the buffer to its last byte or just past it.
+  const struct {
+    std::vector<std::string> pieces;
+    std::vector<std::string> writes;
+  } cases[] = {
+      {{"abcdefg", "h"}, {"abcdefgh"}},
+      {{"abcdefg", "hi"}, {"abcdefg", "hi"}},
+      {{"abcdefgh", "i"}, {"abcdefgh", "i"}},
+      {{"abcd", "efgh", "ijkl"}, {"abcdefgh", "ijkl"}},
+      {{"abcdefghi"}, {"abcdefghi"}},  // larger than the buffer: straight through
+  };
+  for (const auto& c : cases) {
+    WriteLog sink;
+    OutputBuffer out(sink, 8);
+    for (const std::string& piece : c.pieces) out.append(piece);
+    out.flush();
+    EXPECT_EQ(sink.writes, c.writes) << c.pieces.size() << " pieces, the first " << c.pieces.front();
+  }
+}
+
+TEST(OutputBuffer, ReservedRoomIsWrittenInPlaceAndCommitTakesWhatWasPut) {
+  WriteLog sink;
+  OutputBuffer out(sink, 16);
+  out.append("ab");
+  char* at = out.reserve(10);
+  for (const char c : std::string("cdef")) *at++ = c;
+  // Less than was reserved.
+  out.commit(at);
+  EXPECT_EQ(out.pending(), 6u);
+  EXPECT_TRUE(sink.writes.empty());
+  out.append("g");
+  out.flush();
+  EXPECT_EQ(sink.writes, std::vector<std::string>{"abcdefg"});
+}
+
+TEST(OutputBuffer, ReserveBeyondTheRoomLeftWritesOutWhatIsHeldFirst) {
+  WriteLog sink;
+  OutputBuffer out(sink, 16);
+  out.append("0123456789");
+  char* at = out.reserve(7);
+  EXPECT_EQ(sink.writes, std::vector<std::string>{"0123456789"});
+  EXPECT_EQ(out.pending(), 0u);
+  for (const char c : std::string("abcdefg")) *at++ = c;
+  out.commit(at);
+  out.flush();
+  EXPECT_EQ(sink.writes, (std::vector<std::string>{"0123456789", "abcdefg"}));
+}
+
+TEST(OutputBuffer, ReserveAboveTheCapacityGetsRoomForAllOfIt) {
+  WriteLog sink;
+  OutputBuffer out(sink, 16);
+  out.append("head");
+  const std::string large = pattern(1000, 5);
+  char* at = out.reserve(large.size());
+  for (const char c : large) *at++ = c;
+  out.commit(at);
+  out.flush();
+  EXPECT_EQ(sink.writes, (std::vector<std::string>{"head", large}));
+  // The larger room stays: half of it held, the other half reserved, and nothing written yet.
+  out.append(large.substr(0, 500));
+  at = out.reserve(500);
+  EXPECT_EQ(sink.writes.size(), 2u);
+  out.commit(at);
+  EXPECT_EQ(out.pending(), 500u);
+}
+
+TEST(OutputBuffer, FailureWhileReservingKeepsNothingHeld) {
+  StringSink sink(3);
+  OutputBuffer out(sink, 8);
+  out.append("abcdef");
+  EXPECT_THROW(out.reserve(5), RunError);
+  EXPECT_EQ(sink.bytes, "abc");
+  EXPECT_EQ(out.pending(), 0u);
+}
+
 }  // namespace

@@ -38,6 +38,7 @@ class TextConsole final : public Console {
   void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override;
 
   Key pollKey() override { return keys_->next(0); }
+  bool keysEnded() const override { return keys_->ended(); }
   Key waitKey() override;
   TypedLine readLine(std::size_t maxLength) override;
 

@@ -46,7 +46,10 @@ class Session : public StopQuestion {
   /// key waiting is taken and dropped.
   bool stopAfterLine() override {
     if (signalPending()) return true;
+    // Once the keys have ended, as they soon do when they come from a script, none is asked for.
+    if (keysEnded_) return false;
     const Key key = console_.pollKey();
+    if (key.empty()) keysEnded_ = console_.keysEnded();
     return key.size() == 1 && key[0] == kEscKey;
   }
 
@@ -67,6 +70,7 @@ class Session : public StopQuestion {
   FileSystem& files_;
   const ErrorOutput& errors_;
   const SignalWatch* signals_;
+  bool keysEnded_ = false;
   RunOptions options_;
   std::string program_;
   // Declared so that they close in the fixed order, the page first, when the session goes.

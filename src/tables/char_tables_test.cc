@@ -2,28 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const CharTables& loaded() {
-  static CharTables tables;
-  static const bool done = (loadCharTables(tables), true);
-  (void)done;
-  return tables;
-}
-
-const std::array<std::string_view, kCodeCount>& table(int graphics, int inside) {
-  const CharTables& t = loaded();
-  if (graphics == 0) return inside == 0 ? t.textOutside : t.textInside;
-  return inside == 0 ? t.graphicsOutside : t.graphicsInside;
-}
-
-const char* const kTableNames[2][2] = {{"textOutside", "textInside"}, {"graphicsOutside", "graphicsInside"}};
+const CharTables& tables() { return charTables(); }
 
 std::string hex2(unsigned value) {
   char buffer[3];
@@ -31,14 +20,9 @@ std::string hex2(unsigned value) {
   return buffer;
 }
 
-bool inRanges(unsigned code, const std::vector<std::pair<unsigned, unsigned>>& ranges) {
-  for (const auto& r : ranges) {
-    if (code >= r.first && code <= r.second) return true;
-  }
-  return false;
-}
+std::string where(unsigned code, bool inQuote) { return "code " + hex2(code) + (inQuote ? " inside" : " outside"); }
 
-// Written out literally, so that a fault in the generated tables cannot hide behind the same rule.
+// Written out literally, so that a fault in the tables cannot hide behind the rule that made them.
 const char* const kControlGrid[32] = {
     "{SYM}", "{SYM}",  "{SYM}",    "{STOP}", "{SYM}", "{WHT}",   "{SYM}",   "{SYM}",
     "{DIS}", "{ENA}",  "{SYM}",    "{SYM}",  "{SYM}", "{SYM}",   "{LOWER}", "{SYM}",
@@ -76,17 +60,8 @@ const char* const kInsideGrid[0xE0 - 0x80] = {
     "{^X}",      "{^Y}",     "{^Z}",      "{^+}",  "{C=-}",  "{^-}",    "{^RET}",  "{C=*}",
 };
 
-// The image entries that carry no ALT text.
-const std::vector<std::pair<unsigned, unsigned>> kNoAltOutside = {
-    {0x01, 0x02}, {0x04, 0x04}, {0x06, 0x07}, {0x0A, 0x0D}, {0x0F, 0x10}, {0x15, 0x1B},
-    {0x5E, 0x5E}, {0x60, 0x7F}, {0xDE, 0xDF}, {0xE1, 0xFE},
-};
-const std::vector<std::pair<unsigned, unsigned>> kNoAltInside = {
-    {0x01, 0x02}, {0x04, 0x04}, {0x06, 0x07}, {0x0A, 0x0D}, {0x0F, 0x10}, {0x15, 0x1B},
-    {0x60, 0x80}, {0x82, 0x82}, {0x84, 0x84}, {0x8D, 0x8D}, {0x8F, 0x8F}, {0xE1, 0xFE},
-};
-
-// Which bitmap each image code names: a code range and the offset added (mod 256), or a fixed name.
+// Which bitmap each code names on a side with graphics: a code range and the offset added (mod 256),
+// or a fixed name. Codes in no range are not images.
 struct NameRange {
   unsigned first;
   unsigned last;
@@ -103,9 +78,8 @@ const std::vector<NameRange> kNamesInside = {
     {0xE1, 0xFE, -0x80, -1}, {0xFF, 0xFF, 0, 0x5E},
 };
 
-// The bitmap name of `code` on one side, or -1 when the entry there is no image.
-int bitmapName(unsigned code, int inside) {
-  for (const NameRange& r : inside == 0 ? kNamesOutside : kNamesInside) {
+int bitmapName(unsigned code, bool inQuote) {
+  for (const NameRange& r : inQuote ? kNamesInside : kNamesOutside) {
     if (code >= r.first && code <= r.last) {
       return r.fixedName >= 0 ? r.fixedName : static_cast<int>((code + 256 + r.offset) & 0xFF);
     }
@@ -113,269 +87,227 @@ int bitmapName(unsigned code, int inside) {
   return -1;
 }
 
-std::string withoutBlanks(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (c != ' ') result += c;
-  }
-  return result;
-}
+bool isToken(unsigned code) { return (code >= 0x80 && code <= 0xDD) || code == 0xFF; }
 
 }  // namespace
 
-TEST(CharTables, EveryEntryIsShortAsciiWithoutQuote) {
-  std::size_t longest = 0;
-  for (int g = 0; g < 2; ++g) {
-    for (int q = 0; q < 2; ++q) {
-      for (int code = 0; code < kCodeCount; ++code) {
-        std::string_view entry = table(g, q)[code];
-        SCOPED_TRACE(std::string(kTableNames[g][q]) + " code " + hex2(code));
-        EXPECT_LE(entry.size(), 30u);
-        EXPECT_EQ(entry.find('"'), std::string::npos);
-        for (char c : entry) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
-        EXPECT_EQ(entry.empty(), code == 0x22);
-        if (entry.size() > longest) longest = entry.size();
+TEST(CharTables, TextEntriesAreShortAsciiWithoutQuote) {
+  for (const bool inQuote : {false, true}) {
+    for (unsigned code = 0; code < kCodeCount; ++code) {
+      SCOPED_TRACE(where(code, inQuote));
+      const std::string_view entry = tables().textEntry(static_cast<std::uint8_t>(code), inQuote);
+      EXPECT_LE(entry.size(), CharTables::kLongestTextEntry);
+      EXPECT_EQ(entry.empty(), code == 0x22);
+      for (const char c : entry) {
+        EXPECT_GE(c, 0x20);
+        EXPECT_LT(c, 0x7F);
+        EXPECT_NE(c, '"');
       }
     }
   }
-  EXPECT_EQ(longest, 30u);
-  EXPECT_EQ(loaded().graphicsInside[0xA8], "<IMG SRC=68.bmp ALT={C=POUND}>");
 }
 
-TEST(CharTables, ControlGridInBothTextTables) {
-  for (unsigned code = 0; code < 32; ++code) {
-    SCOPED_TRACE(hex2(code));
-    EXPECT_EQ(loaded().textOutside[code], kControlGrid[code]);
-    EXPECT_EQ(loaded().textInside[code], kControlGrid[code]);
+TEST(CharTables, SlotHoldsTheEntryAndBlanksAfterIt) {
+  for (const bool inQuote : {false, true}) {
+    for (unsigned code = 0; code < kCodeCount; ++code) {
+      SCOPED_TRACE(where(code, inQuote));
+      const auto byte = static_cast<std::uint8_t>(code);
+      const std::string_view slot(tables().textSlot(byte, inQuote), CharTables::kLongestTextEntry);
+      const std::string_view entry = tables().textEntry(byte, inQuote);
+      EXPECT_EQ(slot.substr(0, entry.size()), entry);
+      EXPECT_EQ(slot.substr(entry.size()), std::string(CharTables::kLongestTextEntry - entry.size(), ' '));
+    }
   }
 }
 
-TEST(CharTables, KeywordGridInBothOutsideTables) {
+TEST(CharTables, ControlGridOnBothSides) {
+  for (unsigned code = 0; code < 32; ++code) {
+    for (const bool inQuote : {false, true}) {
+      SCOPED_TRACE(where(code, inQuote));
+      EXPECT_EQ(tables().textEntry(static_cast<std::uint8_t>(code), inQuote), kControlGrid[code]);
+    }
+  }
+}
+
+TEST(CharTables, KeywordGridOutsideQuotesAndGridInside) {
   for (unsigned code = 0x80; code <= 0xDD; ++code) {
     SCOPED_TRACE(hex2(code));
-    EXPECT_EQ(loaded().textOutside[code], kKeywordGrid[code - 0x80]);
-    EXPECT_EQ(loaded().graphicsOutside[code], kKeywordGrid[code - 0x80]);
+    EXPECT_EQ(tables().textEntry(static_cast<std::uint8_t>(code), false), kKeywordGrid[code - 0x80]);
   }
-  for (unsigned code = 0xC1; code <= 0xDA; ++code) {
-    EXPECT_EQ(loaded().textInside[code], std::string("{^") + static_cast<char>(code - 0x80) + "}");
-  }
-}
-
-TEST(CharTables, InsideGridAndSymbolRanges) {
-  const CharTables& t = loaded();
   for (unsigned code = 0x80; code <= 0xDF; ++code) {
     SCOPED_TRACE(hex2(code));
-    EXPECT_EQ(t.textInside[code], kInsideGrid[code - 0x80]);
+    EXPECT_EQ(tables().textEntry(static_cast<std::uint8_t>(code), true), kInsideGrid[code - 0x80]);
   }
+  // The letters of the inside grid follow their order, a check on the grid as written here.
+  for (unsigned code = 0xC1; code <= 0xDA; ++code) {
+    EXPECT_EQ(tables().textEntry(static_cast<std::uint8_t>(code), true), std::string("{^") + static_cast<char>(code - 0x80) + "}");
+  }
+}
+
+TEST(CharTables, SymbolWhereNoOtherEntryIs) {
   for (unsigned code = 0x60; code <= 0xFE; ++code) {
-    if (code >= 0x80 && code <= 0xDD) continue;
+    const auto byte = static_cast<std::uint8_t>(code);
     SCOPED_TRACE(hex2(code));
-    EXPECT_EQ(t.textOutside[code], "{SYM}");
+    if (!isToken(code)) {
+      EXPECT_EQ(tables().textEntry(byte, false), "{SYM}");
+    }
     if (code < 0x80 || code >= 0xE0) {
-      EXPECT_EQ(t.textInside[code], "{SYM}");
+      EXPECT_EQ(tables().textEntry(byte, true), "{SYM}");
+    }
+  }
+  EXPECT_EQ(tables().textEntry(0xFF, false), "{PI}");
+  EXPECT_EQ(tables().textEntry(0xFF, true), "{PI}");
+}
+
+TEST(CharTables, PrintableCharactersStandForThemselves) {
+  for (unsigned code = 0x20; code <= 0x5F; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    SCOPED_TRACE(hex2(code));
+    for (const bool inQuote : {false, true}) {
+      std::string expected(1, static_cast<char>(code));
+      if (code == 0x22) expected = "";
+      if (code == 0x5C) expected = "{POUND}";
+      if (code == 0x5E) expected = inQuote ? "{U ARROW}" : "^";
+      if (code == 0x5F) expected = "{L ARROW}";
+      EXPECT_EQ(tables().textEntry(byte, inQuote), expected) << (inQuote ? "inside" : "outside");
     }
   }
 }
 
-TEST(CharTables, PrintableCharactersStandForThemselvesEverywhere) {
-  for (unsigned code = 0x20; code <= 0x5D; ++code) {
-    if (code == 0x22 || code == 0x5C) continue;
-    SCOPED_TRACE(hex2(code));
-    const std::string expected(1, static_cast<char>(code));
-    for (int g = 0; g < 2; ++g) {
-      for (int q = 0; q < 2; ++q) EXPECT_EQ(table(g, q)[code], expected) << kTableNames[g][q];
-    }
+TEST(CharTables, KeywordsAreTheTokensAndPi) {
+  std::vector<unsigned> keywords;
+  for (unsigned code = 0; code < kCodeCount; ++code) {
+    if (tables().isKeyword(static_cast<std::uint8_t>(code))) keywords.push_back(code);
   }
+  std::vector<unsigned> expected;
+  for (unsigned code = 0x80; code <= 0xDD; ++code) expected.push_back(code);
+  expected.push_back(0xFF);
+  EXPECT_EQ(keywords, expected);
 }
 
 TEST(CharTables, EdgeCaseEntries) {
-  struct Case {
+  struct Side {
+    const char* text;
+    const char* graphicsText;
+    int image;
+  };
+  const struct {
     unsigned code;
-    const char* textOutside;
-    const char* textInside;
-    const char* graphicsOutside;
-    const char* graphicsInside;
-    std::int16_t keywordFlag;
+    Side outside;
+    Side inside;
+  } cases[] = {
+      {0x00, {"{SYM}", " ", -1}, {"{SYM}", " ", -1}},
+      {0x0A, {"{SYM}", "{SYM}", 0x8A}, {"{SYM}", "{SYM}", 0x8A}},
+      {0x12, {"{RVS ON}", "{RVS ON}", 0x92}, {"{RVS ON}", "{RVS ON}", 0x92}},
+      {0x22, {"", "", -1}, {"", "", -1}},
+      {0x26, {"&", "&", -1}, {"&", "&", -1}},
+      {0x3C, {"<", "<", -1}, {"<", "<", -1}},
+      {0x5C, {"{POUND}", "{POUND}", 0x2C}, {"{POUND}", "{POUND}", 0x2C}},
+      {0x5E, {"^", "^", 0x2E}, {"{U ARROW}", "{U ARROW}", 0x2E}},
+      {0x5F, {"{L ARROW}", "{L ARROW}", 0x2F}, {"{L ARROW}", "{L ARROW}", 0x2F}},
+      {0x60, {"{SYM}", "{SYM}", 0x40}, {"{SYM}", "{SYM}", 0x40}},
+      {0x7E, {"{SYM}", "{SYM}", 0x5E}, {"{SYM}", "{SYM}", 0x5E}},
+      {0x80, {"END", "END", -1}, {"{SYM}", "{SYM}", 0xC0}},
+      {0x93, {"LOAD", "LOAD", -1}, {"{CLR}", "{CLR}", 0xD3}},
+      {0x9F, {"OPEN", "OPEN", -1}, {"{CYN}", "{CYN}", 0xDF}},
+      {0xA0, {"CLOSE", "CLOSE", -1}, {"{^SPC}", " ", -1}},
+      {0xA1, {"GET", "GET", -1}, {"{C=K}", "{C=K}", 0x61}},
+      {0xA8, {"NOT", "NOT", -1}, {"{C=POUND}", "{C=POUND}", 0x68}},
+      {0xB3, {"<", "<", -1}, {"{C=W}", "{C=W}", 0x73}},
+      {0xC0, {"TAN", "TAN", -1}, {"{^*}", "{^*}", 0x40}},
+      {0xDD, {"RDOT", "RDOT", -1}, {"{^-}", "{^-}", 0x5D}},
+      {0xDE, {"{SYM}", "{SYM}", 0x5E}, {"{^RET}", "{^RET}", 0x5E}},
+      {0xDF, {"{SYM}", "{SYM}", 0x5F}, {"{C=*}", "{C=*}", 0x5F}},
+      {0xE0, {"{SYM}", " ", -1}, {"{SYM}", " ", -1}},
+      {0xE1, {"{SYM}", "{SYM}", 0x61}, {"{SYM}", "{SYM}", 0x61}},
+      {0xFE, {"{SYM}", "{SYM}", 0x7E}, {"{SYM}", "{SYM}", 0x7E}},
+      {0xFF, {"{PI}", "{PI}", 0x5E}, {"{PI}", "{PI}", 0x5E}},
   };
-  const Case cases[] = {
-      {0x00, "{SYM}", "{SYM}", " ", " ", 0},
-      {0x0A, "{SYM}", "{SYM}", "<IMG SRC=8a.bmp>", "<IMG SRC=8a.bmp>", 0},
-      {0x12, "{RVS ON}", "{RVS ON}", "<IMG SRC=92.bmp ALT={RVSON}>", "<IMG SRC=92.bmp ALT={RVSON}>", 0},
-      {0x22, "", "", "", "", 0},
-      {0x26, "&", "&", "&", "&", 0},
-      {0x3C, "<", "<", "<", "<", 0},
-      {0x3E, ">", ">", ">", ">", 0},
-      {0x5C, "{POUND}", "{POUND}", "<IMG SRC=2c.bmp ALT={POUND}>", "<IMG SRC=2c.bmp ALT={POUND}>", 0},
-      {0x5E, "^", "{U ARROW}", "<IMG SRC=2e.bmp>", "<IMG SRC=2e.bmp ALT={UARROW}>", 0},
-      {0x5F, "{L ARROW}", "{L ARROW}", "<IMG SRC=2f.bmp ALT={LARROW}>", "<IMG SRC=2f.bmp ALT={LARROW}>", 0},
-      {0x60, "{SYM}", "{SYM}", "<IMG SRC=40.bmp>", "<IMG SRC=40.bmp>", 0},
-      {0x7E, "{SYM}", "{SYM}", "<IMG SRC=5e.bmp>", "<IMG SRC=5e.bmp>", 0},
-      {0x80, "END", "{SYM}", "END", "<IMG SRC=c0.bmp>", -1},
-      {0x92, "WAIT", "{RVS OFF}", "WAIT", "<IMG SRC=d2.bmp ALT={RVSOFF}>", -1},
-      {0x93, "LOAD", "{CLR}", "LOAD", "<IMG SRC=d3.bmp ALT={CLR}>", -1},
-      {0x99, "PRINT", "{C=6}", "PRINT", "<IMG SRC=d9.bmp ALT={C=6}>", -1},
-      {0x9F, "OPEN", "{CYN}", "OPEN", "<IMG SRC=df.bmp ALT={CYN}>", -1},
-      {0xA0, "CLOSE", "{^SPC}", "CLOSE", " ", -1},
-      {0xA1, "GET", "{C=K}", "GET", "<IMG SRC=61.bmp ALT={C=K}>", -1},
-      {0xA8, "NOT", "{C=POUND}", "NOT", "<IMG SRC=68.bmp ALT={C=POUND}>", -1},
-      {0xAE, "^", "{C=S}", "^", "<IMG SRC=6e.bmp ALT={C=S}>", -1},
-      {0xB1, ">", "{C=E}", ">", "<IMG SRC=71.bmp ALT={C=E}>", -1},
-      {0xB3, "<", "{C=W}", "<", "<IMG SRC=73.bmp ALT={C=W}>", -1},
-      {0xC0, "TAN", "{^*}", "TAN", "<IMG SRC=40.bmp ALT={^*}>", -1},
-      {0xC1, "ATN", "{^A}", "ATN", "<IMG SRC=41.bmp ALT={^A}>", -1},
-      {0xCB, "GO", "{^K}", "GO", "<IMG SRC=4b.bmp ALT={^K}>", -1},
-      {0xCC, "KEY", "{^L}", "KEY", "<IMG SRC=4c.bmp ALT={^L}>", -1},
-      {0xDD, "RDOT", "{^-}", "RDOT", "<IMG SRC=5d.bmp ALT={^-}>", -1},
-      {0xDE, "{SYM}", "{^RET}", "<IMG SRC=5e.bmp>", "<IMG SRC=5e.bmp ALT={^RET}>", 0},
-      {0xDF, "{SYM}", "{C=*}", "<IMG SRC=5f.bmp>", "<IMG SRC=5f.bmp ALT={C=*}>", 0},
-      {0xE0, "{SYM}", "{SYM}", " ", " ", 0},
-      {0xE1, "{SYM}", "{SYM}", "<IMG SRC=61.bmp>", "<IMG SRC=61.bmp>", 0},
-      {0xFE, "{SYM}", "{SYM}", "<IMG SRC=7e.bmp>", "<IMG SRC=7e.bmp>", 0},
-      {0xFF, "{PI}", "{PI}", "<IMG SRC=5e.bmp ALT={PI}>", "<IMG SRC=5e.bmp ALT={PI}>", -1},
-  };
-  const CharTables& t = loaded();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(hex2(c.code));
-    EXPECT_EQ(t.textOutside[c.code], c.textOutside);
-    EXPECT_EQ(t.textInside[c.code], c.textInside);
-    EXPECT_EQ(t.graphicsOutside[c.code], c.graphicsOutside);
-    EXPECT_EQ(t.graphicsInside[c.code], c.graphicsInside);
-    EXPECT_EQ(t.keywordFlag[c.code], c.keywordFlag);
-  }
-}
-
-// Every graphics entry rebuilt from the name ranges and the lists of entries without ALT.
-TEST(CharTables, GraphicsEntriesFollowNamesAndAltLists) {
-  for (int q = 0; q < 2; ++q) {
-    const auto& noAlt = q == 0 ? kNoAltOutside : kNoAltInside;
-    for (unsigned code = 0; code < 256; ++code) {
-      SCOPED_TRACE(std::string(kTableNames[1][q]) + " code " + hex2(code));
-      std::string_view text = table(0, q)[code];
-      std::string_view graphics = table(1, q)[code];
-      const int name = bitmapName(code, q);
-      if (name < 0) {
-        const bool blank = code == 0x00 || code == 0xE0 || (q == 1 && code == 0xA0);
-        EXPECT_EQ(graphics, blank ? std::string_view(" ") : text);
-        EXPECT_FALSE(inRanges(code, noAlt));
-        continue;
-      }
-      std::string expected = "<IMG SRC=" + hex2(name) + ".bmp";
-      if (!inRanges(code, noAlt)) expected += " ALT=" + withoutBlanks(text);
-      expected += ">";
-      EXPECT_EQ(graphics, expected);
-      // An ALT goes with a real mnemonic of the text table on the same side, and only with one.
-      const bool mnemonic = text.size() > 2 && text.front() == '{' && text != "{SYM}";
-      EXPECT_EQ(mnemonic, !inRanges(code, noAlt));
+  for (const auto& c : cases) {
+    const auto code = static_cast<std::uint8_t>(c.code);
+    for (const bool inQuote : {false, true}) {
+      SCOPED_TRACE(where(c.code, inQuote));
+      const Side& side = inQuote ? c.inside : c.outside;
+      EXPECT_EQ(tables().textEntry(code, inQuote), side.text);
+      const CharTables::GraphicsEntry graphics = tables().htmlEntry(code, true, inQuote);
+      EXPECT_EQ(graphics.text, side.graphicsText);
+      EXPECT_EQ(graphics.image, side.image);
     }
   }
 }
 
-TEST(CharTables, BlanksRemovedFromExactlyFourAltMnemonics) {
-  std::set<std::string> changed;
-  for (int q = 0; q < 2; ++q) {
-    for (int code = 0; code < kCodeCount; ++code) {
-      std::string_view graphics = table(1, q)[code];
-      const std::size_t alt = graphics.find(" ALT=");
-      if (alt == std::string::npos) continue;
-      std::string_view text = table(0, q)[code];
-      EXPECT_EQ(graphics.substr(alt + 5), withoutBlanks(text) + ">");
-      if (withoutBlanks(text) != text) changed.insert(std::string(text) + " -> " + withoutBlanks(text));
-    }
-  }
-  EXPECT_EQ(changed, (std::set<std::string>{"{L ARROW} -> {LARROW}", "{RVS OFF} -> {RVSOFF}",
-                                            "{RVS ON} -> {RVSON}", "{U ARROW} -> {UARROW}"}));
-}
-
-TEST(CharTables, ImageEntriesHavePrefixAndClosingBracket) {
-  for (int g = 0; g < 2; ++g) {
-    for (int q = 0; q < 2; ++q) {
-      for (int code = 0; code < kCodeCount; ++code) {
-        std::string_view entry = table(g, q)[code];
-        if (entry.find("IMG") == std::string::npos) continue;
-        SCOPED_TRACE(std::string(kTableNames[g][q]) + " code " + hex2(code));
-        EXPECT_EQ(g, 1);
-        EXPECT_EQ(entry.compare(0, 9, "<IMG SRC="), 0);
-        EXPECT_EQ(entry.back(), '>');
-      }
+// Every graphics entry rebuilt from the name ranges: an image with the text entry as its mnemonic,
+// a blank, or the text entry itself.
+TEST(CharTables, GraphicsEntriesFollowTheNameRanges) {
+  for (const bool inQuote : {false, true}) {
+    for (unsigned code = 0; code < kCodeCount; ++code) {
+      SCOPED_TRACE(where(code, inQuote));
+      const auto byte = static_cast<std::uint8_t>(code);
+      const CharTables::GraphicsEntry graphics = tables().htmlEntry(byte, true, inQuote);
+      const bool blank = code == 0x00 || code == 0xE0 || (inQuote && code == 0xA0);
+      EXPECT_EQ(graphics.image, bitmapName(code, inQuote));
+      EXPECT_EQ(graphics.text, blank ? std::string_view(" ") : tables().textEntry(byte, inQuote));
     }
   }
 }
 
 TEST(CharTables, ExactlyTheNamedBitmapsOccur) {
-  std::set<std::string> names;
-  for (int q = 0; q < 2; ++q) {
-    for (int code = 0; code < kCodeCount; ++code) {
-      std::string_view entry = table(1, q)[code];
-      if (entry.compare(0, 9, "<IMG SRC=") == 0) names.insert(std::string(entry.substr(9, 6)));
+  std::set<int> names;
+  for (const bool inQuote : {false, true}) {
+    for (unsigned code = 0; code < kCodeCount; ++code) {
+      const int image = tables().htmlEntry(static_cast<std::uint8_t>(code), true, inQuote).image;
+      if (image >= 0) names.insert(image);
     }
   }
-  std::set<std::string> expected = {"2c.bmp", "2e.bmp", "2f.bmp"};
-  for (unsigned n = 0x40; n <= 0x5F; ++n) expected.insert(hex2(n) + ".bmp");
-  for (unsigned n = 0x61; n <= 0x7F; ++n) expected.insert(hex2(n) + ".bmp");
-  for (unsigned n = 0x81; n <= 0x9F; ++n) expected.insert(hex2(n) + ".bmp");
-  for (unsigned n = 0xC0; n <= 0xDF; ++n) expected.insert(hex2(n) + ".bmp");
-  EXPECT_EQ(expected.size(), 129u);
+  std::set<int> expected = {0x2C, 0x2E, 0x2F};
+  for (int n = 0x40; n <= 0x5F; ++n) expected.insert(n);
+  for (int n = 0x61; n <= 0x7F; ++n) expected.insert(n);
+  for (int n = 0x81; n <= 0x9F; ++n) expected.insert(n);
+  for (int n = 0xC0; n <= 0xDF; ++n) expected.insert(n);
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(names.count("60.bmp"), 0u);
-  EXPECT_EQ(names.count("80.bmp"), 0u);
 }
 
-TEST(CharTables, KeywordFlagsAreMinusOneForTokensOnly) {
-  const CharTables& t = loaded();
-  int keywords = 0;
-  for (unsigned code = 0; code < 256; ++code) {
-    const bool token = (code >= 0x80 && code <= 0xDD) || code == 0xFF;
-    SCOPED_TRACE(hex2(code));
-    EXPECT_EQ(t.keywordFlag[code], token ? -1 : 0);
-    EXPECT_EQ(isKeyword(t, static_cast<std::uint8_t>(code)), token);
-    keywords += token ? 1 : 0;
+TEST(CharTables, WithoutGraphicsThePageTakesTheTextEntry) {
+  for (const bool inQuote : {false, true}) {
+    for (unsigned code = 0; code < kCodeCount; ++code) {
+      SCOPED_TRACE(where(code, inQuote));
+      const auto byte = static_cast<std::uint8_t>(code);
+      const CharTables::GraphicsEntry entry = tables().htmlEntry(byte, false, inQuote);
+      EXPECT_EQ(entry.text, tables().textEntry(byte, inQuote));
+      EXPECT_EQ(entry.image, -1);
+    }
   }
-  EXPECT_EQ(keywords, 95);
 }
 
-TEST(CharTables, SidesDifferOnlyAtUpArrowAndTokenRange) {
-  for (int g = 0; g < 2; ++g) {
+TEST(CharTables, SidesDifferOnlyAtUpArrowAndTheTokenRange) {
+  std::vector<unsigned> expected = {0x5E};
+  for (unsigned code = 0x80; code <= 0xDF; ++code) expected.push_back(code);
+  for (const bool graphics : {false, true}) {
     std::vector<unsigned> differing;
-    for (unsigned code = 0; code < 256; ++code) {
-      if (table(g, 0)[code] != table(g, 1)[code]) differing.push_back(code);
+    for (unsigned code = 0; code < kCodeCount; ++code) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      const CharTables::GraphicsEntry outside = tables().htmlEntry(byte, graphics, false);
+      const CharTables::GraphicsEntry inside = tables().htmlEntry(byte, graphics, true);
+      if (outside.text != inside.text || outside.image != inside.image) differing.push_back(code);
     }
-    std::vector<unsigned> expected = {0x5E};
-    for (unsigned code = 0x80; code <= 0xDF; ++code) expected.push_back(code);
-    EXPECT_EQ(differing, expected) << kTableNames[g][0];
+    EXPECT_EQ(differing, expected) << (graphics ? "graphics" : "text");
   }
 }
 
-TEST(CharTables, OnlyTheFiveEscapedCharactersAreBareAmpersandOrBrackets) {
-  std::set<std::string> found;
-  for (int g = 0; g < 2; ++g) {
-    for (int q = 0; q < 2; ++q) {
-      for (int code = 0; code < kCodeCount; ++code) {
-        std::string_view entry = table(g, q)[code];
-        if (entry == "&" || entry == "<" || entry == ">") found.insert(std::string(kTableNames[g][q]) + " " + hex2(code));
-        EXPECT_EQ(entry.find("&"), entry == "&" ? 0 : std::string::npos);
-      }
+// The page must escape these; no other entry holds a character that markup gives a meaning to.
+TEST(CharTables, OnlyFiveCodesHoldAmpersandOrBrackets) {
+  std::set<std::pair<unsigned, bool>> found;
+  for (const bool inQuote : {false, true}) {
+    for (unsigned code = 0; code < kCodeCount; ++code) {
+      const std::string_view entry = tables().textEntry(static_cast<std::uint8_t>(code), inQuote);
+      if (entry.find_first_of("&<>") == std::string_view::npos) continue;
+      found.insert({code, inQuote});
+      EXPECT_EQ(entry.size(), 1u) << where(code, inQuote);
     }
   }
-  std::set<std::string> expected;
-  for (int g = 0; g < 2; ++g) {
-    for (int q = 0; q < 2; ++q) {
-      for (const char* code : {"26", "3c", "3e"}) expected.insert(std::string(kTableNames[g][q]) + " " + code);
-    }
-    expected.insert(std::string(kTableNames[g][0]) + " b1");
-    expected.insert(std::string(kTableNames[g][0]) + " b3");
-  }
+  const std::set<std::pair<unsigned, bool>> expected = {
+      {0x26, false}, {0x26, true}, {0x3C, false}, {0x3C, true}, {0x3E, false},
+      {0x3E, true},  {0xB1, false}, {0xB3, false},
+  };
   EXPECT_EQ(found, expected);
-}
-
-TEST(CharTables, LookupsPickTheTableBySideAndGraphics) {
-  const CharTables& t = loaded();
-  EXPECT_EQ(textEntry(t, 0x93, kFalse), "LOAD");
-  EXPECT_EQ(textEntry(t, 0x93, kTrue), "{CLR}");
-  EXPECT_EQ(htmlEntry(t, 0x93, 0, kFalse), "LOAD");
-  EXPECT_EQ(htmlEntry(t, 0x93, 0, kTrue), "{CLR}");
-  EXPECT_EQ(htmlEntry(t, 0x93, 1, kFalse), "LOAD");
-  EXPECT_EQ(htmlEntry(t, 0x93, 1, kTrue), "<IMG SRC=d3.bmp ALT={CLR}>");
-  EXPECT_EQ(htmlEntry(t, 0x5E, 1, kFalse), "<IMG SRC=2e.bmp>");
-  // Any non-zero quote state counts as inside, not only -1.
-  EXPECT_EQ(textEntry(t, 0x5E, 1), "{U ARROW}");
 }

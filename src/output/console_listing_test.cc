@@ -1,0 +1,141 @@
+#include "output/console_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "listing_reference.h"
+#include "program_generator.h"
+#include "program_lines.h"
+#include "recording_console.h"
+#include "run_error.h"
+
+namespace {
+
+// A plain stream, a file or a pipe: no rows and no colours, so the listing hands it whole lines.
+class PlainRecordingConsole : public RecordingConsole {
+ public:
+  bool showsPieces() const override { return false; }
+};
+
+const std::vector<ConsoleEvent> kLoadLine = {shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd()};
+
+std::vector<ConsoleEvent> listed(RecordingConsole& console, const std::string& file) {
+  ConsoleListing listing(console);
+  walkInto(file, {&listing});
+  return console.events;
+}
+
+// The load address line and then each line as the plain form shows it.
+std::vector<ConsoleEvent> referenceOf(const std::vector<NumberedLine>& lines) {
+  std::vector<ConsoleEvent> events = kLoadLine;
+  for (const NumberedLine& line : lines) {
+    const std::vector<ConsoleEvent> shownLine = referenceScreenLine(line.number, line.body);
+    events.insert(events.end(), shownLine.begin(), shownLine.end());
+  }
+  return events;
+}
+
+}  // namespace
+
+TEST(ConsoleListing, PrintHiInItsColoursOnePiecePerByte) {
+  RecordingConsole console;
+  const std::vector<ConsoleEvent> expected = {
+      shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd(),
+      shown(kPcBlue, "10 "), shown(kPcRed, "PRINT"), shown(kPcBrightWhite, " "),
+      shown(kPcGreen, "\""), shown(kPcGreen, "H"), shown(kPcGreen, "I"), shown(kPcGreen, "\""), shownLineEnd(),
+  };
+  EXPECT_EQ(listed(console, programFile({{10, "\x99 \"HI\""}})), expected);
+  EXPECT_EQ(console.color, kPcBrightWhite) << "every line ends in the colour it begins in";
+}
+
+TEST(ConsoleListing, LoadAddressLineIsInTheColourInForce) {
+  RecordingConsole console;
+  console.color = kPcGreen;
+  ConsoleListing listing(console);
+  listing.writeLoadAddress("LOAD address $CDAB");
+  EXPECT_EQ(console.events, (std::vector<ConsoleEvent>{shown(kPcGreen, "LOAD address $CDAB"), shownLineEnd(kPcGreen)}));
+}
+
+TEST(ConsoleListing, ColourOfEachByteBySide) {
+  const struct {
+    const char* what;
+    std::string body;
+    std::vector<ConsoleEvent> pieces;  // after the line number
+  } cases[] = {
+      {"keywords red, others white", "A\x93\xff^", {shown(kPcBrightWhite, "A"), shown(kPcRed, "LOAD"), shown(kPcRed, "{PI}"), shown(kPcBrightWhite, "^")}},
+      {"inside quotes all green", "\"A\x93\xff^", {shown(kPcGreen, "\""), shown(kPcGreen, "A"), shown(kPcGreen, "{CLR}"), shown(kPcGreen, "{PI}"), shown(kPcGreen, "{U ARROW}")}},
+      {"two quotes in a row", "\"\"\x93", {shown(kPcGreen, "\""), shown(kPcGreen, "\""), shown(kPcRed, "LOAD")}},
+      {"control code", "\x12 ", {shown(kPcBrightWhite, "{RVS ON}"), shown(kPcBrightWhite, " ")}},
+      {"comparison tokens", "\xb3\xb1", {shown(kPcRed, "<"), shown(kPcRed, ">")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingConsole console;
+    std::vector<ConsoleEvent> expected = kLoadLine;
+    expected.push_back(shown(kPcBlue, "20 "));
+    expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+    expected.push_back(shownLineEnd());
+    EXPECT_EQ(listed(console, programFile({{20, c.body}})), expected);
+  }
+}
+
+TEST(ConsoleListing, EmptyBodyShowsTheNumberAlone) {
+  RecordingConsole console;
+  std::vector<ConsoleEvent> expected = kLoadLine;
+  for (const char* number : {"0 ", "65535 "}) {
+    expected.push_back(shown(kPcBlue, number));
+    expected.push_back(shownLineEnd());
+  }
+  EXPECT_EQ(listed(console, programFile({{0, ""}, {65535, ""}})), expected);
+}
+
+TEST(ConsoleListing, LineCutByTheSizeLimitHasNoLineEnd) {
+  RecordingConsole console;
+  // The body runs past the 32767th byte.
+  const std::string file = std::string("\x01\x10\x01\x01\x0a\x00", 6) + std::string(40000, 'A');
+  ConsoleListing listing(console);
+  EXPECT_THROW(walkInto(file, {&listing}), RunError);
+  ASSERT_GE(console.events.size(), 4u);
+  EXPECT_EQ(console.events[2], shown(kPcBlue, "10 "));
+  EXPECT_EQ(console.events.size(), 3 + (32767u - 6));
+  EXPECT_EQ(console.events.back(), shown(kPcBrightWhite, "A"));
+}
+
+TEST(ConsoleListing, PlainStreamGetsEachLineWhole) {
+  PlainRecordingConsole console;
+  const std::vector<ConsoleEvent> expected = {
+      shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd(),
+      shown(kPcBrightWhite, "10 PRINT \"HI\""), shownLineEnd(),
+      shown(kPcBrightWhite, "20 \"{CLR}"), shownLineEnd(),
+  };
+  EXPECT_EQ(listed(console, programFile({{10, "\x99 \"HI\""}, {20, "\"\x93"}})), expected);
+}
+
+// Every code after a plain byte and after a keyword, then inside quotes, the quote left open at the end.
+TEST(ConsoleListing, EveryCodeOnEverySideAsThePlainFormShowsIt) {
+  std::vector<NumberedLine> lines;
+  for (int code = 1; code < kCodeCount; ++code) {
+    const char c = static_cast<char>(code);
+    lines.push_back({static_cast<unsigned>(code), std::string{'A', c, '\x99', c, '"', c}});
+  }
+  RecordingConsole console;
+  EXPECT_EQ(listed(console, programFile(lines)), referenceOf(lines));
+}
+
+TEST(ConsoleListing, GeneratedProgramsAsThePlainFormShowsThem) {
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string file = generateProgram(seed, seed == 1 ? kMaxProgramSize : 3000 * seed);
+    const std::vector<NumberedLine> lines = linesOf(file);
+    ASSERT_GT(lines.size(), 10u);
+    RecordingConsole console;
+    EXPECT_EQ(listed(console, file), referenceOf(lines));
+    // Pieces joined, the plain stream shows the same lines.
+    PlainRecordingConsole plain;
+    EXPECT_EQ(listed(plain, file).size(), 2 * (lines.size() + 1));
+    EXPECT_EQ(plain.shownLines(), console.shownLines());
+  }
+}
