@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -37,17 +38,29 @@ class OwnedHandle {
   HANDLE handle_;
 };
 
+// The identity of an open file: its 128-bit number where the file system has one (NTFS, ReFS),
+// else the 64-bit index that every file system gives. False when Windows tells neither.
+bool identityOf(HANDLE file, Win32FileSystem::Identity& identity) {
+  FILE_ID_INFO id{};
+  if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
+    identity.volume = id.VolumeSerialNumber;
+    static_assert(sizeof id.FileId == sizeof identity.number, "a file number is 128 bits");
+    std::memcpy(identity.number, &id.FileId, sizeof identity.number);
+    return true;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(file, &information)) return false;
+  identity.volume = information.dwVolumeSerialNumber;
+  const unsigned long long index =
+      (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  std::memcpy(identity.number, &index, sizeof index);
+  return true;
+}
+
 class Win32ListingFile : public ListingFile {
  public:
-  explicit Win32ListingFile(const std::string& name) {
-    const std::wstring wide = wideName(name, FaultSite::kOpenListing);
-    // Others may read the listing while it is written, as a viewer does.
-    handle_ = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) {
-      throw RunError(hostErrorMessage(lastError(), FileAccess::kOpenWrite), FaultSite::kOpenListing);
-    }
-  }
+  // Takes over `handle`, a file open for writing, which it closes.
+  explicit Win32ListingFile(HANDLE handle) noexcept : handle_(handle) {}
   ~Win32ListingFile() noexcept override {
     if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
   }
@@ -68,8 +81,12 @@ class Win32ListingFile : public ListingFile {
   }
 
  private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  HANDLE handle_;
 };
+
+[[noreturn]] void failCreate() {
+  throw RunError(hostErrorMessage(lastError(), FileAccess::kOpenWrite), FaultSite::kOpenListing);
+}
 
 }  // namespace
 
@@ -84,6 +101,8 @@ std::string Win32FileSystem::readProgram(const std::string& name, std::size_t li
     throw RunError(hostErrorMessage(lastError(), FileAccess::kOpenRead), FaultSite::kOpenProgram);
   }
   OwnedHandle file(opened);
+  Identity identity;
+  if (identityOf(file.get(), identity)) known_.push_back(identity);
 
   // A file on disk holds no more than its size, so its bytes alone are made room for.
   std::size_t wanted = limit;
@@ -111,5 +130,26 @@ std::string Win32FileSystem::readProgram(const std::string& name, std::size_t li
 }
 
 std::unique_ptr<ListingFile> Win32FileSystem::createListing(const std::string& name) {
-  return std::make_unique<Win32ListingFile>(name);
+  const std::wstring wide = wideName(name, FaultSite::kOpenListing);
+  // Opened as it is and emptied only once it is known to be neither the program nor the other
+  // listing, which a link may make it. Others may read and write it meanwhile, as on POSIX hosts,
+  // so that the other listing reached through a link is found as itself, not as a locked file.
+  const HANDLE opened = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) failCreate();
+  auto listing = std::make_unique<Win32ListingFile>(opened);
+  Identity identity;
+  const bool identified = identityOf(opened, identity);
+  if (identified && isKnown(identity)) throw RunError("Path/File access error", FaultSite::kOpenListing);
+  // A device has nothing to empty.
+  if (::GetFileType(opened) == FILE_TYPE_DISK && !::SetEndOfFile(opened)) failCreate();
+  if (identified) known_.push_back(identity);
+  return listing;
+}
+
+bool Win32FileSystem::isKnown(const Identity& file) const {
+  for (const Identity& known : known_) {
+    if (known.volume == file.volume && std::memcmp(known.number, file.number, sizeof file.number) == 0) return true;
+  }
+  return false;
 }

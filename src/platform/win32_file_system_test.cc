@@ -180,6 +180,25 @@ TEST_F(Win32FileSystemTest, ReadOnlyListingIsRefusedAndKeepsItsContent) {
   ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(Win32FileSystemTest, ListingThatIsTheProgramOrTheOtherListingThroughALinkIsRefused) {
+  folder_.write("game.prg", "program");
+  folder_.write("old.txt", "old listing");
+  // Two more names for the program, and one more for the first listing.
+  ASSERT_TRUE(::CreateHardLinkW(widened(folder_.pathOf("game.txt")).c_str(), widened(folder_.pathOf("game.prg")).c_str(), nullptr));
+  ASSERT_TRUE(::CreateHardLinkW(widened(folder_.pathOf("copy.htm")).c_str(), widened(folder_.pathOf("game.prg")).c_str(), nullptr));
+  ASSERT_TRUE(::CreateHardLinkW(widened(folder_.pathOf("old.htm")).c_str(), widened(folder_.pathOf("old.txt")).c_str(), nullptr));
+
+  EXPECT_EQ(files_.readProgram(folder_.pathOf("game.prg"), 32767), "program");
+  EXPECT_EQ(listingFailure(folder_.pathOf("game.txt")), "Path/File access error");
+  EXPECT_EQ(listingFailure(folder_.pathOf("copy.htm")), "Path/File access error");
+  EXPECT_EQ(folder_.read("game.prg"), "program");
+
+  auto listing = files_.createListing(folder_.pathOf("old.txt"));
+  EXPECT_EQ(folder_.read("old.txt"), "");
+  EXPECT_EQ(listingFailure(folder_.pathOf("old.htm")), "Path/File access error");
+  listing->close();
+}
+
 TEST_F(Win32FileSystemTest, Utf8NamesReachWindowsAsTheirCharacters) {
   // "Grüße" and "日本" in UTF-8, as a script sends them.
   auto listing = files_.createListing(folder_.pathOf("Gr\xC3\xBC\xC3\x9F" "e.txt"));

@@ -1,6 +1,11 @@
 #include "platform/win32_handle_io.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/host_error.h"
 #include "platform/signal_watch.h"
@@ -9,10 +14,6 @@ namespace {
 
 // One call moves at most this much, well inside a DWORD.
 constexpr std::size_t kLargestTransfer = 1u << 30;
-// How often a pipe is looked into while waiting for a byte.
-constexpr int kPipeCheckMs = 2;
-// A wait without limit is made of this many looks at most before the caller is asked to wait again.
-constexpr int kLooksPerWait = 5000;
 
 int lastError() { return static_cast<int>(::GetLastError()); }
 
@@ -36,27 +37,101 @@ void writeAll(HANDLE handle, std::string_view bytes, FaultSite site) { writeUnti
 
 void HandleSink::writeBytes(std::string_view bytes) { writeUntilSignalled(handle_, bytes, site_, signals_); }
 
-HandleSource::HandleSource(HANDLE handle, const SignalWatch* signals)
-    : handle_(handle), signals_(signals), pipe_(::GetFileType(handle) == FILE_TYPE_PIPE) {
-  // No standard input at all reads as input that has ended.
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) ended_ = true;
+struct HandleSource::PipeState {
+  HANDLE handle = nullptr;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::string bytes;  // read by the thread, not yet taken
+  bool started = false;
+  bool ended = false;
+  DWORD failure = 0;  // an error other than the end of the input, reported once the bytes are taken
+};
+
+namespace {
+
+// The thread reads at most this far ahead of the program.
+constexpr std::size_t kReadAhead = 64 * 1024;
+// While a request to end the run may come, a wait looks for one this often.
+constexpr auto kSignalCheck = std::chrono::milliseconds(10);
+
+bool isEndOfInput(DWORD error) {
+  // The writer has gone, the handle is no input, or a file has no more bytes.
+  return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || error == ERROR_INVALID_HANDLE ||
+         error == ERROR_NO_DATA;
 }
 
-bool HandleSource::waitForPipe(int timeoutMs) {
-  const ULONGLONG start = ::GetTickCount64();
-  // Bounded by the time-out: every pass either finds the pipe ready or broken, or sleeps.
+// Reads the pipe until it ends or fails; runs as long as the input does, on a thread of its own.
+void readAhead(const std::shared_ptr<HandleSource::PipeState>& state) {
+  char chunk[4096];
   for (;;) {
-    DWORD available = 0;
-    // A broken pipe is ready too: the read that follows sees its end.
-    if (!::PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr) || available > 0) return true;
-    if (::GetTickCount64() - start >= static_cast<ULONGLONG>(timeoutMs)) return false;
-    // A request to end the run cuts the sleep short.
-    if (signals_ != nullptr) {
-      if (signals_->pending() || signals_->poll(nullptr, 0, kPipeCheckMs) < 0) return false;
+    {
+      std::unique_lock<std::mutex> lock(state->mutex);
+      state->changed.wait(lock, [&] { return state->bytes.size() < kReadAhead; });
+    }
+    DWORD got = 0;
+    const bool read = ::ReadFile(state->handle, chunk, sizeof chunk, &got, nullptr) != 0;
+    const DWORD error = read ? 0 : ::GetLastError();
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (read && got > 0) {
+      state->bytes.append(chunk, got);
     } else {
-      ::Sleep(kPipeCheckMs);
+      state->ended = true;
+      if (!read && !isEndOfInput(error)) state->failure = error;
+    }
+    state->changed.notify_all();
+    if (state->ended) return;
+  }
+}
+
+}  // namespace
+
+HandleSource::HandleSource(HANDLE handle, const SignalWatch* signals) : handle_(handle), signals_(signals) {
+  // No standard input at all reads as input that has ended.
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    ended_ = true;
+  } else if (::GetFileType(handle) == FILE_TYPE_PIPE) {
+    pipe_ = std::make_shared<PipeState>();
+    pipe_->handle = handle;
+  }
+}
+
+std::size_t HandleSource::readPipe(char* buffer, std::size_t capacity, int timeoutMs) {
+  PipeState& state = *pipe_;
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (!state.started) {
+    state.started = true;
+    std::thread(readAhead, pipe_).detach();
+  }
+  const auto ready = [&] { return !state.bytes.empty() || state.ended; };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  // Each pass waits for the thread, or for a request to end the run, or until the time is up.
+  while (!ready()) {
+    if (signals_ != nullptr) {
+      if (signals_->pending()) break;
+      auto until = std::chrono::steady_clock::now() + kSignalCheck;
+      if (timeoutMs >= 0 && deadline < until) until = deadline;
+      state.changed.wait_until(lock, until, ready);
+      if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline) break;
+    } else if (timeoutMs >= 0) {
+      state.changed.wait_until(lock, deadline, ready);
+      break;
+    } else {
+      state.changed.wait(lock, ready);
     }
   }
+  if (!state.bytes.empty()) {
+    const std::size_t taken = std::min(capacity, state.bytes.size());
+    state.bytes.copy(buffer, taken);
+    state.bytes.erase(0, taken);
+    state.changed.notify_all();
+    return taken;
+  }
+  if (!state.ended) return 0;
+  ended_ = true;
+  if (state.failure != 0) {
+    throw RunError(hostErrorMessage(static_cast<int>(state.failure), FileAccess::kRead), FaultSite::kConsoleInput);
+  }
+  return 0;
 }
 
 std::size_t HandleSource::readSome(char* buffer, std::size_t capacity, int timeoutMs) {
@@ -66,21 +141,16 @@ std::size_t HandleSource::readSome(char* buffer, std::size_t capacity, int timeo
     if (!timed) signals_->raiseAgain();
     return 0;
   }
-  // A blocking read serves a wait without limit, unless a request to end the run must be able to
-  // cut it short; anything shorter looks into the pipe first.
-  if (pipe_ && (timed || signals_ != nullptr)) {
-    if (!waitForPipe(timed ? timeoutMs : kPipeCheckMs * kLooksPerWait)) {
-      if (!timed && signals_->pending()) signals_->raiseAgain();
-      return 0;
-    }
+  if (pipe_ != nullptr) {
+    const std::size_t got = readPipe(buffer, capacity, timeoutMs);
+    if (got == 0 && !timed && signals_ != nullptr && signals_->pending()) signals_->raiseAgain();
+    return got;
   }
   DWORD got = 0;
   const auto size = static_cast<DWORD>(std::min(capacity, kLargestTransfer));
   if (!::ReadFile(handle_, buffer, size, &got, nullptr)) {
     const DWORD error = ::GetLastError();
-    // The writer has gone, the handle is no input, or a file has no more bytes: all are the end.
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF || error == ERROR_INVALID_HANDLE ||
-        error == ERROR_NO_DATA) {
+    if (isEndOfInput(error)) {
       ended_ = true;
       return 0;
     }

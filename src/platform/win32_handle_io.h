@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string_view>
 
 #include "platform/byte_sink.h"
@@ -29,10 +30,11 @@ class HandleSink : public ByteSink {
   const SignalWatch* signals_;
 };
 
-/// Bytes from a handle that the program does not own: a pipe, a file or a device. A pipe is waited
-/// on by looking into it, as Windows has no poll for pipes; a file or a device is read straight away.
-/// With `signals`, a request to end the run ends a wait: a timed one returns, one without a limit
-/// ends the process by the request.
+/// Bytes from a handle that the program does not own: a pipe, a file or a device. Windows cannot
+/// wait for a pipe with a time limit (and wine cannot even look into one), so a pipe is read by a
+/// thread of its own, a little ahead, and a wait is a wait for that thread; a file or a device is
+/// read straight away. With `signals`, a request to end the run ends a wait: a timed one returns,
+/// one without a limit ends the process by the request.
 class HandleSource : public ByteSource {
  public:
   explicit HandleSource(HANDLE handle, const SignalWatch* signals = nullptr);
@@ -40,12 +42,14 @@ class HandleSource : public ByteSource {
   std::size_t readSome(char* buffer, std::size_t capacity, int timeoutMs) override;
   bool ended() const override { return ended_; }
 
+  /// What the pipe's reading thread and the program share.
+  struct PipeState;
+
  private:
-  // Waits up to `timeoutMs` (0 or more) until the pipe holds a byte or has ended; false on time-out.
-  bool waitForPipe(int timeoutMs);
+  std::size_t readPipe(char* buffer, std::size_t capacity, int timeoutMs);
 
   HANDLE handle_;
   const SignalWatch* signals_;
-  bool pipe_;
+  std::shared_ptr<PipeState> pipe_;  // for a pipe only; the thread holds it too
   bool ended_ = false;
 };

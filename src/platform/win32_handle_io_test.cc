@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 #include "scratch_folder.h"
 
@@ -13,9 +14,10 @@ namespace {
 class Pipe {
  public:
   Pipe() { ::CreatePipe(&read_, &write_, nullptr, 0); }
+  // The writer goes first, so that a thread still reading the pipe sees its end.
   ~Pipe() {
-    closeReadEnd();
     closeWriteEnd();
+    closeReadEnd();
   }
   Pipe(const Pipe&) = delete;
   Pipe& operator=(const Pipe&) = delete;
@@ -53,6 +55,9 @@ std::string readFrom(HandleSource& source, int timeoutMs) {
   return std::string(buffer, source.readSome(buffer, sizeof buffer, timeoutMs));
 }
 
+// Long enough for bytes already in a pipe to come through on a loaded machine.
+constexpr int kArrivalMs = 2000;
+
 TEST(HandleSource, PipeGivesItsBytesAsTheyAreAndWaitsNoLongerThanAsked) {
   Pipe pipe;
   ASSERT_TRUE(pipe.made());
@@ -60,18 +65,35 @@ TEST(HandleSource, PipeGivesItsBytesAsTheyAreAndWaitsNoLongerThanAsked) {
   EXPECT_EQ(readFrom(source, 0), "");
   const ULONGLONG start = ::GetTickCount64();
   EXPECT_EQ(readFrom(source, 40), "");
-  EXPECT_GE(::GetTickCount64() - start, 30u);
+  const ULONGLONG waited = ::GetTickCount64() - start;
+  EXPECT_GE(waited, 30u);
+  EXPECT_LT(waited, 1000u);
   EXPECT_FALSE(source.ended());
 
   pipe.put("game\r\nyn\n\x1a\x1b");
-  EXPECT_EQ(readFrom(source, 0), "game\r\nyn\n\x1a\x1b");
+  EXPECT_EQ(readFrom(source, kArrivalMs), "game\r\nyn\n\x1a\x1b");
   pipe.put("more");
   EXPECT_EQ(readFrom(source, -1), "more");
+  // Bytes that came while nobody asked are there for a look that does not wait.
+  pipe.put("k");
+  ::Sleep(100);
+  EXPECT_EQ(readFrom(source, 0), "k");
   EXPECT_FALSE(source.ended());
 }
 
+TEST(HandleSource, PipeGivesNoMoreThanAskedForAndKeepsTheRest) {
+  Pipe pipe;
+  ASSERT_TRUE(pipe.made());
+  HandleSource source(pipe.readEnd());
+  pipe.put("abcdef");
+  char buffer[4];
+  ASSERT_EQ(source.readSome(buffer, 4, kArrivalMs), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "abcd");
+  EXPECT_EQ(readFrom(source, 0), "ef");
+}
+
 TEST(HandleSource, PipeEndsWhenItsWriterHasGone) {
-  for (const int timeoutMs : {0, 20, -1}) {
+  for (const int timeoutMs : {kArrivalMs, -1}) {
     Pipe pipe;
     ASSERT_TRUE(pipe.made());
     HandleSource source(pipe.readEnd());
@@ -82,6 +104,22 @@ TEST(HandleSource, PipeEndsWhenItsWriterHasGone) {
     EXPECT_TRUE(source.ended()) << timeoutMs;
     EXPECT_EQ(readFrom(source, -1), "") << timeoutMs;
   }
+}
+
+TEST(HandleSource, WaitWithoutLimitEndsWhenTheWriterGoesLater) {
+  Pipe pipe;
+  ASSERT_TRUE(pipe.made());
+  HandleSource source(pipe.readEnd());
+  std::thread writer([&pipe] {
+    ::Sleep(50);
+    pipe.put("late");
+    ::Sleep(50);
+    pipe.closeWriteEnd();
+  });
+  EXPECT_EQ(readFrom(source, -1), "late");
+  EXPECT_EQ(readFrom(source, -1), "");
+  EXPECT_TRUE(source.ended());
+  writer.join();
 }
 
 TEST(HandleSource, FileGivesItsBytesThenEnds) {
