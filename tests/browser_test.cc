@@ -436,3 +436,67 @@ TEST_F(BrowserPage, EveryBitmapOfTheSetLoadsAndReversedOnesAreThePlainOnesInvert
   }
 }
 }  // namespace
+
+namespace {
+
+TEST_F(BrowserPage, ImagesAreFoundInFoldersWhoseNamesMarkupOrUrlsWouldMisread) {
+  // 10 PRINT "{CLR}": one image, d3.bmp, in the page.
+  const std::string program = programFile({{10, "\x99\"\x93\""}});
+  const std::string glyphs = std::string(LUMVANE_GLYPH_DIR) + "/";
+  struct Case {
+    std::string folderName;
+    std::string source;  // as the page writes it
+  };
+  const Case cases[] = {
+      {"my pics", "my%20pics/d3.bmp"},
+      {"bilder-\xc3\xa9", "bilder-%C3%A9/d3.bmp"},
+      {"x onerror=alert(1) y", "x%20onerror%3Dalert(1)%20y/d3.bmp"},
+      {"a\">x<b>", "a%22%3Ex%3Cb%3E/d3.bmp"},
+      {"50%#?&", "50%25%23%3F%26/d3.bmp"},
+  };
+  for (const Case& c : cases) {
+    const std::string& folderName = c.folderName;
+    SCOPED_TRACE(folderName);
+    ScratchFolder folder;
+    folder.write("codes.prg", program);
+    std::filesystem::create_directory(folder.pathOf(folderName));
+    std::filesystem::copy_file(glyphs + "d3.bmp", folder.pathOf(folderName + "/d3.bmp"));
+    ASSERT_TRUE(makePage("codes", "nyy" + folderName + "/\n", folder));
+    folder.write("report.htm", kImageReport);
+    const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf("report.htm"),
+                                            {"--allow-file-access-from-files"});
+    EXPECT_FALSE(read.timedOut) << "chromium did not finish within " << kBrowserTimeoutMs << " ms";
+    const std::vector<ShownImage> shown = imageReport(read.document);
+    // Exactly the one image, no element or attribute more, and it loaded from that folder.
+    ASSERT_EQ(shown.size(), 1u) << read.document;
+    EXPECT_EQ(shown[0].source, c.source);
+    EXPECT_EQ(shown[0].size, "8x8") << "the browser did not find " << folderName << "/d3.bmp";
+    EXPECT_EQ(shown[0].dots, dotsOf(GlyphSet::builtIn().forBitmap(0xd3)));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowserPage, BaseNameShowsAsTypedAndAddsNoMarkup) {
+  const std::string program = programFile({{10, "\x99\"HI\""}});
+  for (const std::string name : {"<img src=x onerror=alert(1)>", "a&b", "x<y", "say \"hi\""}) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    folder.write(name + ".prg", program);
+    ASSERT_TRUE(makePage(name, "nyn", folder));
+    const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
+    EXPECT_FALSE(read.timedOut);
+    EXPECT_EQ(read.document.find("<img"), std::string::npos) << read.document;
+    const std::size_t title = read.document.find("<title>");
+    ASSERT_NE(title, std::string::npos) << read.document;
+    const std::size_t titleEnd = read.document.find("</title>", title);
+    EXPECT_EQ(decodeEntities(read.document.substr(title + 7, titleEnd - title - 7)), name + ".prg for the Vic 20");
+    const std::size_t bold = read.document.find("<b>");
+    ASSERT_NE(bold, std::string::npos) << read.document;
+    EXPECT_EQ(decodeEntities(read.document.substr(bold + 3, read.document.find("</b>", bold) - bold - 3)), name + ".prg");
+  }
+}
+
+}  // namespace

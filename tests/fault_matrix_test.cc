@@ -46,6 +46,12 @@ bool isUpperHex(const std::string& text) {
   return ::testing::AssertionFailure() << "no report \"" << message << "\" at the end of: " << printable(output);
 }
 
+// Standard error is a pipe of its own in these runs, not the screen, so it gets the report line too.
+std::string reportLineOf(const std::string& output) {
+  const std::size_t start = output.rfind('\n', output.size() < 2 ? 0 : output.size() - 2);
+  return start == std::string::npos ? output : output.substr(start + 1);
+}
+
 PipedResult runIn(const ScratchFolder& folder, const std::string& input, rlim_t openFiles = 0,
                   rlim_t fileSize = 0) {
   PipedRun run;
@@ -184,7 +190,7 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
     const PipedResult result = runIn(folder, c.input);
     EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
     EXPECT_TRUE(endsWithReport(result.output, c.message));
-    EXPECT_EQ("", result.errors);
+    EXPECT_EQ(reportLineOf(result.output), result.errors);
     EXPECT_EQ(c.filesAfter, folder.names());
     c.check(folder);
   }
@@ -202,9 +208,29 @@ TEST(FaultMatrix, TooManyOpenFilesForTheHtmlListing) {
   const PipedResult result = runIn(folder, "game\nyyn", 4);
   EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
   EXPECT_TRUE(endsWithReport(result.output, "Too many files"));
-  EXPECT_EQ("", result.errors);
+  EXPECT_EQ(reportLineOf(result.output), result.errors);
   EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
   EXPECT_EQ("", folder.read("game.txt"));
+}
+
+TEST(FaultMatrix, ScreenThatCannotBeWrittenLeavesTheReportOnStandardError) {
+  struct Case {
+    const char* screen;
+    const char* message;
+  };
+  // A full device, and a screen that is closed: the report cannot be shown, so standard error has it.
+  for (const Case& c : {Case{">/dev/full", "Disk full"}, Case{">&-", "Device I/O error"}}) {
+    SCOPED_TRACE(c.screen);
+    ScratchFolder folder;
+    folder.write("game.prg", kProgram);
+    PipedRun run;
+    run.input = "game\nyn";
+    run.directory = folder.path();
+    run.command = {"/bin/sh", "-c", std::string("exec \"$0\" ") + c.screen, LUMVANE_BINARY};
+    const PipedResult result = runPiped(run);
+    EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
+    EXPECT_TRUE(endsWithReport("\n" + result.errors, c.message)) << printable(result.errors);
+  }
 }
 
 TEST(FaultMatrix, FullDiskKeepsWhatFitted) {
@@ -220,7 +246,7 @@ TEST(FaultMatrix, FullDiskKeepsWhatFitted) {
   const PipedResult result = runIn(full, "game\nyn", 0, kRoom);
   EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
   EXPECT_TRUE(endsWithReport(result.output, "Disk full"));
-  EXPECT_EQ("", result.errors);
+  EXPECT_EQ(reportLineOf(result.output), result.errors);
   EXPECT_EQ(listing.substr(0, kRoom), full.read("game.txt"));
   EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), full.names());
 }

@@ -54,10 +54,12 @@ class RecordingConsole : public Console {
   }
   /// Like pollKey: an empty key stands for the end of input.
   Key waitKey() override { return takeKey(); }
-  /// The next scripted line, ended by Enter; the end of input once the lines are used up.
+  /// The next scripted line, ended by Enter, or cut at `maxLength` and too long, as a script's line
+  /// is; the end of input once the lines are used up.
   TypedLine readLine(std::size_t maxLength) override {
     if (lines.empty()) return TypedLine{"", LineEnd::kEndOfInput};
-    TypedLine typed{lines.front().substr(0, maxLength), LineEnd::kEnter};
+    const bool fits = lines.front().size() <= maxLength;
+    TypedLine typed{lines.front().substr(0, maxLength), fits ? LineEnd::kEnter : LineEnd::kTooLong};
     lines.pop_front();
     return typed;
   }

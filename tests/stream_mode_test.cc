@@ -172,7 +172,9 @@ TEST(StreamMode, EndOfInputEndsTheRunAtEachPoint) {
     EXPECT_TRUE(run.result.status.exitedWith(c.exitCode)) << run.result.status;
     EXPECT_TRUE(endsWith(withLocationsMasked(run.result.output), c.outputEnd)) << printable(run.result.output);
     EXPECT_EQ(c.files, run.folder.names());
-    EXPECT_EQ("", run.result.errors);
+    // Standard error is not the screen here, so it holds the report line, if any, and nothing else.
+    const bool reported = c.exitCode != 0;
+    EXPECT_EQ(reported ? pastEnd.substr(1) : "", withLocationsMasked(run.result.errors));
   }
 }
 
@@ -202,4 +204,59 @@ TEST(StreamMode, BytesAfterTheAnswersArePolledOneAfterEachLine) {
     EXPECT_TRUE(endsWith(run.result.output, kTextQuestion + kHtmlQuestion + shown + kClosing))
         << printable(run.result.output);
   }
+}
+
+TEST(StreamMode, NameBytesReachTheFilesAsTyped) {
+  // UTF-8, a byte that is not UTF-8 and a C1 control: a script's name is taken byte for byte.
+  const std::string name = "h\xc3\xa9\xff\xc2\x85x";
+  ScratchFolder folder;
+  folder.write(name + ".prg", kProgram);
+  PipedRun run;
+  run.input = name + "\nyn";
+  run.directory = folder.path();
+  const PipedResult result = runPiped(run);
+  EXPECT_TRUE(result.status.exitedWith(0)) << result.status;
+  EXPECT_EQ(banner() + "Enter .PRG file name ? " + name + "\n" + kTextQuestion + kHtmlQuestion + kListing + kClosing,
+            result.output);
+  EXPECT_EQ((std::vector<std::string>{name + ".prg", name + ".txt"}), folder.names());
+  EXPECT_EQ(kTextListing, folder.read(name + ".txt"));
+}
+
+TEST(StreamMode, AnswerLineOver255BytesOpensNothingAndEndsAsABadFileName) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string outputEnd;
+  };
+  const std::string report = "\n\nBad file name in module LUMVANE  at address XXXX:XXXX\n";
+  // Cut to 255 bytes, this answer would name the program beside it, which the script never named.
+  const std::string shorter(251, 's');
+  const std::string imagePrompt = "HTML image path or [ENTER]    ? ";
+  const Case cases[] = {
+      {"256 bytes", std::string(256, 'x') + "\nyn", "? " + std::string(255, 'x') + report},
+      {"259 bytes that would be cut to another name", shorter + ".prgabcd\nyn", "? " + shorter + ".prg" + report},
+      {"a two-byte character across the limit", std::string(254, 'x') + "\xc3\xa9\nyn",
+       "? " + std::string(254, 'x') + report},
+      {"an image path of 256 bytes", "game\nyyy" + std::string(256, 'p') + "\n",
+       kGraphicsQuestion + imagePrompt + std::string(255, 'p') + report},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("game.prg", kProgram);
+    folder.write(shorter + ".prg", kProgram);
+    PipedRun run;
+    run.input = c.input;
+    run.directory = folder.path();
+    const PipedResult result = runPiped(run);
+    EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
+    EXPECT_TRUE(endsWith(withLocationsMasked(result.output), c.outputEnd)) << printable(result.output);
+    EXPECT_EQ((std::vector<std::string>{"game.prg", shorter + ".prg"}), folder.names());
+  }
+}
+
+TEST(StreamMode, AnswerLineOf255BytesIsTaken) {
+  ScriptedRun run("game\nnyy" + std::string(255, 'p') + "\n");
+  EXPECT_TRUE(run.result.status.exitedWith(0)) << run.result.status;
+  EXPECT_NE(run.folder.read("game.htm").find("<IMG SRC=" + std::string(255, 'p') + "61.bmp "), std::string::npos);
 }

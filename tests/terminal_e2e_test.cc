@@ -295,7 +295,7 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
   SKIP_WITHOUT_SCREEN_MODEL();
 }
 
-TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
+TEST_F(TerminalRun, LineHolds255CharactersAndBeepsOnceForKeysBeyondThatCameTogether) {
   PtySession session(options());
   ASSERT_TRUE(session.waitFor(kPrompt));
   const std::string line = "game" + std::string(251, ' ');
@@ -306,7 +306,8 @@ TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
   EXPECT_TRUE(session.waitExit().exitedWith(0));
   // Had a "z" been taken, the answer would have been a name of 258 characters.
   EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
-  EXPECT_EQ(2, countOf(session.output(), "\a"));
+  // Both "z" came in one write, so one beep stands for the two.
+  EXPECT_EQ(1, countOf(session.output(), "\a"));
   SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = screenOf(session, 80);
   const int row = screen.lastRowStartingWith(kPrompt);
@@ -314,7 +315,7 @@ TEST_F(TerminalRun, LineHolds255CharactersAndBeepsAtEachOneMore) {
   // 23 + 255 cells: three full rows and 38 cells of the fourth, then the question on the next row.
   EXPECT_EQ(std::string(38, ' '), screen.written(row + 3));
   EXPECT_EQ("Text output file   [Y]es/[n]o ?", screen.text(row + 4));
-  EXPECT_EQ(2, screen.beeps());
+  EXPECT_EQ(1, screen.beeps());
   EXPECT_TRUE(screen.faults().empty()) << ::testing::PrintToString(screen.faults());
 }
 

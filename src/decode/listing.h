@@ -39,6 +39,9 @@ struct ProgramLine {
   std::size_t byteCount = 0;
   /// False when the size limit cut the body: no line end follows, and the walk fails next.
   bool ended = true;
+  /// The line as the text file and the screen show it: the number text, then each body byte's text
+  /// entry, a quote as itself.
+  std::string_view text;
 
   const LineRun* begin() const { return runs; }
   const LineRun* end() const { return runs + runCount; }

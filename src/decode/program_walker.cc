@@ -1,6 +1,5 @@
 #include "decode/program_walker.h"
 
-
 namespace {
 
 constexpr char kQuote = '"';
@@ -15,16 +14,25 @@ std::string loadAddressLineOf(unsigned loadAddress) {
 }
 
 LineNumberText::LineNumberText(unsigned lineNumber) {
-  // Five digits at most, filled from the right, then moved to the start.
-  char digits[5];
-  char* first = digits + sizeof digits;
-  do {
-    *--first = static_cast<char>('0' + lineNumber % 10);
-    lineNumber /= 10;
-  } while (lineNumber != 0 && first != digits);
-  for (const char* digit = first; digit != digits + sizeof digits; ++digit) bytes_[size_++] = *digit;
-  bytes_[size_++] = ' ';
+  // Every pair of digits, "00" to "99": a line number is written two digits at a time, from the right.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  lineNumber %= 100000;
+  const std::size_t digits = 1 + (lineNumber >= 10) + (lineNumber >= 100) + (lineNumber >= 1000) + (lineNumber >= 10000);
+  char* digit = bytes_ + digits;
+  *digit = ' ';
+  while (lineNumber >= 10) {
+    const char* const pair = kPairs + 2 * (lineNumber % 100);
+    *--digit = pair[1];
+    *--digit = pair[0];
+    lineNumber /= 100;
+  }
+  if (digit != bytes_) *--digit = static_cast<char>('0' + lineNumber);
+  size_ = digits + 1;
 }
+
 void ProgramWalker::walkProgram() {
   for (Listing* listing : listings_) listing->writeHead();
   const std::string loadAddressLine = loadAddressLineOf(reader_.readWord());
@@ -41,11 +49,20 @@ bool ProgramWalker::walkLine() {
   if (reader_.readWord() == 0) return false;
   const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
+  splitAtQuotes(body.bytes);
+  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended,
+                         text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size())};
+  for (Listing* listing : listings_) listing->writeLine(line);
+  // At the size limit the line stays unfinished: the read of its end byte fails.
+  if (!body.ended) reader_.readByte();
+  return true;
+}
 
+void ProgramWalker::splitAtQuotes(std::string_view body) {
   // Quotes alternate: each one opens or closes, and what lies between them is inside.
   runs_.clear();
   bool inQuote = false;
-  std::string_view rest = body.bytes;
+  std::string_view rest = body;
   while (!rest.empty()) {
     const std::size_t quote = rest.find(kQuote);
     const std::size_t stop = quote == std::string_view::npos ? rest.size() : quote;
@@ -55,10 +72,4 @@ bool ProgramWalker::walkLine() {
     inQuote = !inQuote;
     rest.remove_prefix(quote + 1);
   }
-
-  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended};
-  for (Listing* listing : listings_) listing->writeLine(line);
-  // At the size limit the line stays unfinished: the read of its end byte fails.
-  if (!body.ended) reader_.readByte();
-  return true;
 }

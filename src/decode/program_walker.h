@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decode/line_text.h"
 #include "decode/listing.h"
 #include "decode/program_file_reader.h"
 
@@ -30,10 +31,13 @@ class ProgramWalker {
  private:
   /// One line record; false at the end link.
   bool walkLine();
+  /// Splits `body` into runs_ at its quotes.
+  void splitAtQuotes(std::string_view body);
 
   ProgramFileReader& reader_;
   const std::vector<Listing*>& listings_;
   StopQuestion& stop_;
-  // Kept from line to line, so that its room is made once.
+  // Kept from line to line, so that their room is made once.
   std::vector<LineRun> runs_;
+  LineText text_;
 };

@@ -1,6 +1,8 @@
 #include "output/console_listing.h"
 
-#include "output/line_text.h"
+#include <cstdint>
+
+#include "tables/char_tables.h"
 
 void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
   screen_.write(loadAddressLine);
@@ -8,25 +10,45 @@ void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
 }
 
 void ConsoleListing::writeLine(const ProgramLine& line) {
-  // Grown only: a smaller size would be filled again when a longer line comes.
-  const std::size_t room = lineTextRoom(line);
-  if (text_.size() < room) text_.resize(room);
-  char* const start = text_.data();
   if (!screen_.showsPieces()) {
     // A plain stream takes the text as it is; where the pieces end does not matter to it.
-    const char* const stop = writeLineText(line, start, [](const char*, int) {});
-    screen_.write(std::string_view(start, static_cast<std::size_t>(stop - start)));
+    screen_.write(line.text);
   } else {
-    // A piece for the number and at most one for each byte.
-    if (ends_.size() < room) ends_.resize(room);
-    PieceEnd* end = ends_.data();
-    const char* const stop = writeLineText(line, start, [start, &end](const char* at, int color) {
-      *end++ = PieceEnd{static_cast<std::uint32_t>(at - start), color};
-    });
-    screen_.writePieces(std::string_view(start, static_cast<std::size_t>(stop - start)), ends_.data(),
-                        static_cast<std::size_t>(end - ends_.data()));
+    writePieces(line);
   }
   if (!line.ended) return;
   screen_.setColor(kPcBrightWhite);
   screen_.endLine();
+}
+
+void ConsoleListing::writePieces(const ProgramLine& line) {
+  const CharTables& tables = charTables();
+  // A piece for the number and one for each byte; grown only.
+  if (ends_.size() < 1 + line.byteCount) ends_.resize(1 + line.byteCount);
+  PieceEnd* end = ends_.data();
+  auto at = static_cast<std::uint32_t>(line.numberText.size());
+  *end++ = PieceEnd{at, kPcBlue};
+  for (const LineRun& run : line) {
+    switch (run.kind) {
+      case LineRun::kOutside:
+        for (const char byte : run.bytes) {
+          const auto code = static_cast<std::uint8_t>(byte);
+          at += static_cast<std::uint32_t>(tables.textEntry(code, false).size());
+          *end++ = PieceEnd{at, tables.isKeyword(code) ? kPcRed : kPcBrightWhite};
+        }
+        break;
+      case LineRun::kInside:
+        for (const char byte : run.bytes) {
+          at += static_cast<std::uint32_t>(tables.textEntry(static_cast<std::uint8_t>(byte), true).size());
+          *end++ = PieceEnd{at, kPcGreen};
+        }
+        break;
+      case LineRun::kOpeningQuote:
+      case LineRun::kClosingQuote:
+        at += 1;
+        *end++ = PieceEnd{at, kPcGreen};
+        break;
+    }
+  }
+  screen_.writePieces(line.text, ends_.data(), static_cast<std::size_t>(end - ends_.data()));
 }

@@ -17,8 +17,10 @@ class ConsoleListing : public Listing {
   void writeLine(const ProgramLine& line) override;
 
  private:
+  /// The line's text in pieces: the number blue, keywords red, quotes and what they hold green.
+  void writePieces(const ProgramLine& line);
+
   Screen& screen_;
-  // The text of a line and where its pieces end; kept from line to line, so that room is made once.
-  std::vector<char> text_;
+  // Where the pieces of a line end; kept from line to line, so that room is made once.
   std::vector<PieceEnd> ends_;
 };

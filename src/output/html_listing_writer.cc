@@ -142,10 +142,13 @@ void HtmlListingWriter::writeLine(const ProgramLine& line) {
   const char* const slots = slots_.data();
   const std::uint16_t* const sizes = entrySize_.data();
   const auto putEntry = [&at, width, slots, sizes](std::size_t index) {
-    // Whole chunks of the slot, each a fixed-size copy, rather than a call to copy a few bytes.
+    // As many whole chunks of the slot as the entry needs, each a fixed-size copy, rather than a call
+    // to copy a few bytes; nearly every entry fits the first.
     const char* const slot = slots + index * width;
-    for (std::size_t offset = 0; offset < width; offset += kChunk) std::memcpy(at + offset, slot + offset, kChunk);
-    at += sizes[index];
+    const std::size_t size = sizes[index];
+    std::memcpy(at, slot, kChunk);
+    for (std::size_t offset = kChunk; offset < size; offset += kChunk) std::memcpy(at + offset, slot + offset, kChunk);
+    at += size;
   };
   put(kLineNumberFont);
   std::memcpy(at, line.numberText.data(), LineNumberText::kRoom);

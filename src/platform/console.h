@@ -41,8 +41,8 @@ class Screen {
 /// A key as one character, or the character 0 and a PC scan code for function and cursor keys.
 using Key = std::string;
 
-/// How a typed line ended.
-enum class LineEnd { kEnter, kBreak, kEndOfInput };
+/// How a typed line ended. kTooLong: a line from a script that does not fit the length asked for.
+enum class LineEnd { kEnter, kBreak, kEndOfInput, kTooLong };
 
 struct TypedLine {
   std::string text;
@@ -61,7 +61,8 @@ class Keyboard {
   virtual bool keysEnded() const { return false; }
   /// Waits for a key; empty once the input has ended.
   virtual Key waitKey() = 0;
-  /// Reads one edited line of at most `maxLength` characters, echoed as typed.
+  /// Reads one edited line of at most `maxLength` bytes, echoed as typed. On a terminal a character
+  /// past the limit is refused with a beep; a longer line from a script ends as kTooLong.
   virtual TypedLine readLine(std::size_t maxLength) = 0;
   /// Waits `milliseconds`, then drops every key typed so far.
   virtual void pauseAndDiscardKeys(int milliseconds) = 0;

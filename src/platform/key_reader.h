@@ -22,6 +22,9 @@ class KeyReader {
   /// True once the input has ended and every key from it has been taken.
   bool ended() const { return keys_.empty() && !decoder_.pending() && source_.ended(); }
 
+  /// True while keys from the last read are still to be taken: the next key needs no read.
+  bool hasWaitingKeys() const { return !keys_.empty(); }
+
   /// Drops every key typed so far, reading what is already waiting.
   void discardWaiting();
 

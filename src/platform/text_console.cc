@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/line_echo.h"
 #include "platform/terminal_codes.h"
 
 namespace codes = terminal_codes;
@@ -125,45 +126,7 @@ void TextConsole::pauseAndDiscardKeys(int milliseconds) {
   keys_->discardWaiting();
 }
 
-void TextConsole::emitCursorMove(int count, char direction) {
-  if (count <= 0) return;
-  std::string move(codes::kSgrStart);
-  move += std::to_string(count);
-  move += direction;
-  emit(move);
-}
-
-void TextConsole::moveCursorTo(std::size_t cell) {
-  const std::size_t fromRow = cursorCell_ / width_;
-  const std::size_t toRow = cell / width_;
-  if (fromRow > toRow) emitCursorMove(static_cast<int>(fromRow - toRow), codes::kCursorUp);
-  if (toRow > fromRow) emitCursorMove(static_cast<int>(toRow - fromRow), codes::kCursorDown);
-  emit("\r");
-  emitCursorMove(static_cast<int>(cell % width_), codes::kCursorRight);
-  cursorCell_ = cell;
-}
-
-void TextConsole::redraw(const LineEditor& editor) {
-  moveCursorTo(lineStart_);
-  const std::string& text = editor.text();
-  std::size_t cell = lineStart_;
-  // Rows are broken here rather than by the terminal, so a full last row leaves the cursor on the next.
-  std::size_t runStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    ++cell;
-    if (cell % width_ == 0) {
-      emit(std::string_view(text).substr(runStart, i + 1 - runStart));
-      emit(codes::kLineEnd);
-      runStart = i + 1;
-    }
-  }
-  emit(std::string_view(text).substr(runStart));
-  cursorCell_ = cell;
-  emit(codes::kEraseBelow);
-  moveCursorTo(lineStart_ + editor.cursor());
-}
-
-TypedLine TextConsole::finishLine(const LineEditor& editor, LineEnd end) {
+TypedLine TextConsole::finishLine(LineEcho& echo, const LineEditor& editor, LineEnd end) {
   TypedLine line{editor.text(), end};
   if (!styled_) {
     // Nothing was echoed while typing; the answer is shown as it stands.
@@ -171,10 +134,12 @@ TypedLine TextConsole::finishLine(const LineEditor& editor, LineEnd end) {
     if (end != LineEnd::kBreak) out_.append(kLineFeed);
     return line;
   }
-  const std::size_t endCell = lineStart_ + line.text.size();
-  moveCursorTo(endCell);
+  std::string moves;
+  echo.moveToEnd(moves);
+  emit(moves);
   // A line that filled its last row has already moved the cursor to the next one.
-  const bool onFreshRow = !line.text.empty() && endCell % width_ == 0;
+  const std::size_t endCell = echo.endCell();
+  const bool onFreshRow = endCell > echo.startCell() && endCell % width_ == 0;
   column_ = endCell % width_;
   if (end != LineEnd::kBreak && !onFreshRow) newRow();
   return line;
@@ -185,37 +150,38 @@ TypedLine TextConsole::readLine(std::size_t maxLength) {
   if (styled_) {
     applyColor();
     if (column_ >= width_) newRow();
-    lineStart_ = cursorCell_ = column_;
   }
+  LineEcho echo(width_, column_);
   const bool streamInput = !mode_.inputIsTerminal();
+  // A paste beyond the limit is refused key by key; one beep says so for all the keys of one read.
+  bool beeped = false;
+  std::string shown;
   // One key per pass; the line ends at Enter, at Ctrl+C or when the input ends.
   for (;;) {
-    out_.flush();
-    const Key key = keys_->next(-1);
-    if (key.empty()) return finishLine(editor, LineEnd::kEndOfInput);
-    if (key.size() == 1 && key[0] == kLineFeed) return finishLine(editor, LineEnd::kEnter);
-    if (streamInput && key.size() == 1 && key[0] == kEnterKey) keys_->skipLineFeed();
-    switch (editor.apply(key)) {
-      case LineEditor::Outcome::kUnchanged:
-        break;
-      case LineEditor::Outcome::kRefused:
-        if (styled_) emit(codes::kBeep);
-        break;
-      case LineEditor::Outcome::kEdited:
-        if (!styled_) break;
-        if (editor.cursor() == editor.text().size() && key.size() == 1 && cursorCell_ + 1 == lineStart_ + editor.cursor()) {
-          // Typing at the end of the line: the character alone, no redraw.
-          emit(key);
-          ++cursorCell_;
-          if (cursorCell_ % width_ == 0) emit(codes::kLineEnd);
-        } else {
-          redraw(editor);
-        }
-        break;
-      case LineEditor::Outcome::kEnter:
-        return finishLine(editor, LineEnd::kEnter);
-      case LineEditor::Outcome::kBreak:
-        return finishLine(editor, LineEnd::kBreak);
+    if (!keys_->hasWaitingKeys()) {
+      // The next key needs a read: what was typed so far is shown first.
+      out_.flush();
+      beeped = false;
     }
+    const Key key = keys_->next(-1);
+    const bool inputEnded = key.empty();
+    const bool lineFeed = key.size() == 1 && key[0] == kLineFeed;
+    if (streamInput && key.size() == 1 && key[0] == kEnterKey) keys_->skipLineFeed();
+    const std::size_t refusals = editor.refusals();
+    const LineEditor::Outcome outcome = inputEnded || lineFeed ? editor.flushPending() : editor.apply(key);
+    if (editor.refusals() != refusals) {
+      // From a script the line is not the person's to shorten: it is refused as a whole.
+      if (streamInput) return finishLine(echo, editor, LineEnd::kTooLong);
+      if (styled_ && !beeped) emit(codes::kBeep);
+      beeped = true;
+    }
+    if (styled_) {
+      shown.clear();
+      echo.show(editor.text(), editor.cursor(), shown);
+      emit(shown);
+    }
+    if (inputEnded) return finishLine(echo, editor, LineEnd::kEndOfInput);
+    if (lineFeed || outcome == LineEditor::Outcome::kEnter) return finishLine(echo, editor, LineEnd::kEnter);
+    if (outcome == LineEditor::Outcome::kBreak) return finishLine(echo, editor, LineEnd::kBreak);
   }
 }

@@ -14,6 +14,8 @@
 #include "platform/output_buffer.h"
 #include "platform/terminal_mode.h"
 
+class LineEcho;
+
 class TextConsole final : public Console {
  public:
   /// The grid is this wide, or narrower when the terminal is.
@@ -51,10 +53,7 @@ class TextConsole final : public Console {
   void applyColor();
   void newRow();
   void emit(std::string_view bytes) { out_.append(bytes); }
-  void emitCursorMove(int count, char direction);
-  void redraw(const LineEditor& editor);
-  void moveCursorTo(std::size_t position);
-  TypedLine finishLine(const LineEditor& editor, LineEnd end);
+  TypedLine finishLine(LineEcho& echo, const LineEditor& editor, LineEnd end);
 
   TerminalMode& mode_;
   ByteSource& keyboard_;
@@ -67,9 +66,4 @@ class TextConsole final : public Console {
   std::size_t column_ = 0;
   int currentColor_ = 15;
   int wantedColor_ = 15;
-
-  // While a line is typed: where it starts and where the terminal's cursor stands, both counted in
-  // cells from the start of the prompt's row.
-  std::size_t lineStart_ = 0;
-  std::size_t cursorCell_ = 0;
 };

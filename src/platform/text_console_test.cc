@@ -300,14 +300,14 @@ TEST(TextConsole, TypingIsEchoedAndEnterEndsTheRow) {
   EXPECT_EQ(screen.faults(), std::vector<std::string>{});
 }
 
-TEST(TextConsole, InsertAfterLeftRedrawsTheLine) {
+TEST(TextConsole, InsertAfterLeftRedrawsFromTheCursorOn) {
   ConsoleRig rig("abd" + kLeft + "c\r");
   rig.console.write("? ");
   EXPECT_EQ(rig.console.readLine(255).text, "abcd");
   EXPECT_EQ(rig.shown(),
             "? abd"
-            "\r\x1b[2Cabd\x1b[J\r\x1b[4C"
-            "\r\x1b[2Cabcd\x1b[J\r\x1b[5C"
+            "\r\x1b[4C"
+            "cd\r\x1b[5C"
             "\r\x1b[6C\r\n");
   SKIP_WITHOUT_SCREEN_MODEL();
   EXPECT_EQ(rig.model().rows(), std::vector<std::string>{"? abcd"});
@@ -425,19 +425,122 @@ TEST(TextConsole, PromptThatFillsTheRowPutsTheTypingOnTheNext) {
 }
 
 TEST(TextConsole, CharacterBeyondTheLimitBeeps) {
-  ConsoleRig rig(std::string(256, 'a') + "b\r");
+  ConsoleRig rig(std::string(256, 'a') + "\r");
   rig.console.write("? ");
   const TypedLine line = rig.console.readLine(255);
   EXPECT_EQ(line.text, std::string(255, 'a'));
+  EXPECT_EQ(line.end, LineEnd::kEnter);
   const std::string& bytes = rig.shown();
-  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 2);
-  EXPECT_GT(bytes.find('\a'), bytes.rfind('a')) << "both beeps come after the 255th character";
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 1);
+  EXPECT_GT(bytes.find('\a'), bytes.rfind('a')) << "the beep comes after the 255th character";
   SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = rig.model();
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"? " + std::string(78, 'a'), std::string(80, 'a'),
                                                      std::string(80, 'a'), std::string(17, 'a')}));
   EXPECT_EQ(screen.cursor().row, 4);
   EXPECT_EQ(screen.cursor().column, 0);
+}
+
+TEST(TextConsole, RefusedKeysBeepOncePerReadOfWaitingInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // each one read of the keyboard
+    long beeps;
+  };
+  const std::string full(255, 'a');
+  const Case cases[] = {
+      {"a paste of 4000 characters", {std::string(4000, 'x')}, 1},
+      {"a paste that fills the line and goes on", {std::string(300, 'x')}, 1},
+      {"keys typed one by one at the limit", {full, "b", "c", "d"}, 3},
+      {"a paste that takes two reads", {std::string(5000, 'x')}, 2},
+      {"an accepted key between refused ones in one read", {full + "b\bcd"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> reads = c.reads;
+    reads.push_back("\r");
+    ConsoleRig rig(reads);
+    rig.console.write("? ");
+    EXPECT_EQ(rig.console.readLine(255).text.size(), 255u) << c.name;
+    const std::string& bytes = rig.shown();
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), c.beeps) << c.name;
+  }
+}
+
+struct Utf8EchoCase {
+  const char* name;
+  std::string typed;
+  int columns;
+  std::string text;
+  std::string shown;  // after the prompt "? "
+};
+
+TEST(TextConsole, Utf8LinesAreShownByScreenCells) {
+  const std::string eAcute = "\xc3\xa9";
+  const std::string han = "\xe6\xbc\xa2";
+  const Utf8EchoCase cases[] = {
+      {"backspace takes e acute whole", "h" + eAcute + "\x7f" "llo\r", 80, "hllo",
+       "h" + eAcute + "\r\x1b[3C\x1b[J" "llo" "\r\x1b[6C\r\n"},
+      {"home and end count cells, not bytes", eAcute + eAcute + "x" + kHome + "#" + kEnd + "y\r", 80,
+       "#" + eAcute + eAcute + "xy",
+       eAcute + eAcute + "x" "\r\x1b[2C" "#" + eAcute + eAcute + "x\r\x1b[3C" "\r\x1b[6C" "y" "\r\x1b[7C\r\n"},
+      {"a wide character that does not fit the row starts the next", "abcdefg" + han + "\r", 10, "abcdefg" + han,
+       "abcdefg \r\n" + han + "\r\x1b[2C\r\n"},
+      {"taking it away clears the blank before it too", "abcdefg" + han + "\x7f\r", 10, "abcdefg",
+       "abcdefg \r\n" + han + "\x1b[1A\r\x1b[9C\x1b[J" "\r\x1b[9C\r\n"},
+      {"a mark is sent with its letter", "e\xcc\x81x\r", 80, "e\xcc\x81x", "e\r\x1b[2Ce\xcc\x81x\r\x1b[4C\r\n"},
+      {"a byte that is not UTF-8 shows as one cell", "\xff" "a\r", 80, "\xff" "a", "?a\r\x1b[4C\r\n"},
+      {"a C1 control shows as one cell", "\xc2\x9b" "a\r", 80, "\xc2\x9b" "a", "?a\r\x1b[4C\r\n"},
+      {"a wide character wider than the row", han + "\r", 1, han, "?\r\n\r"},
+  };
+  for (const Utf8EchoCase& c : cases) {
+    ConsoleRig rig(c.typed, true, true, c.columns);
+    rig.console.write(c.columns > 2 ? "? " : "");
+    const TypedLine line = rig.console.readLine(255);
+    EXPECT_EQ(line.text, c.text) << c.name;
+    EXPECT_EQ(rig.shown(), (c.columns > 2 ? "? " : "") + c.shown) << c.name;
+  }
+}
+
+TEST(TextConsole, TwoByteCharacterPastTheLimitIsRefusedWholeWithABeep) {
+  ConsoleRig rig(std::string(254, 'a') + "\xc3\xa9" "b\r");
+  rig.console.write("? ");
+  EXPECT_EQ(rig.console.readLine(255).text, std::string(254, 'a') + "b");
+  const std::string& bytes = rig.shown();
+  EXPECT_EQ(bytes.substr(bytes.size() - 26), std::string(16, 'a') + "\ab\r\x1b[17C\r\n");
+  EXPECT_EQ(bytes.find('\xc3'), std::string::npos);
+}
+
+TEST(TextConsole, StreamInputGivesTheBytesTypedAsTheLine) {
+  const std::string typed = "h\xc3\xa9\xff\xc2\x85\xe2\x82" "x\xcc\x81";
+  for (const bool terminalOutput : {false, true}) {
+    ConsoleRig rig(typed + "\n", false, terminalOutput);
+    const TypedLine line = rig.console.readLine(255);
+    EXPECT_EQ(line.text, typed);
+    EXPECT_EQ(line.end, LineEnd::kEnter);
+    // On a terminal screen the same line is drawn without a raw byte that is not a character.
+    EXPECT_EQ(rig.shown(), terminalOutput ? "h\xc3\xa9???" "?x\r\x1b[6Cx\xcc\x81\r\x1b[7C\r\n" : typed + "\n");
+  }
+}
+
+TEST(TextConsole, StreamLineLongerThanTheLimitEndsAsTooLong) {
+  struct Case {
+    std::string typed;
+    std::string text;
+  };
+  const Case cases[] = {
+      {std::string(256, 'a') + "\n", std::string(255, 'a')},
+      {std::string(254, 'a') + "\xc3\xa9\n", std::string(254, 'a')},
+      {std::string(255, 'a') + "\xc3", std::string(255, 'a')},
+  };
+  for (const Case& c : cases) {
+    ConsoleRig rig(c.typed, false, false);
+    const TypedLine line = rig.console.readLine(255);
+    EXPECT_EQ(line.end, LineEnd::kTooLong) << c.typed.size();
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(rig.shown(), c.text + "\n") << "no beep on a screen that is not a terminal";
+  }
+  ConsoleRig fits(std::string(253, 'a') + "\xc3\xa9\n", false, false);
+  EXPECT_EQ(fits.console.readLine(255).end, LineEnd::kEnter);
 }
 
 TEST(TextConsole, BreakLeavesTheCursorRightAfterTheTypedText) {
@@ -549,11 +652,6 @@ TEST(TextConsole, PlainOutputAtTheEndOfInputAndAtBreak) {
     EXPECT_EQ(line.text, "ab");
     rig.console.write("*Break*");
     EXPECT_EQ(rig.shown(), "? ab*Break*");
-  }
-  {
-    ConsoleRig rig(std::string(256, 'a') + "\n", false, false);
-    EXPECT_EQ(rig.console.readLine(255).text, std::string(255, 'a'));
-    EXPECT_EQ(rig.shown(), std::string(255, 'a') + "\n") << "no beep on a screen that is not a terminal";
   }
 }
 

@@ -50,6 +50,8 @@ std::string askLine(Console& console, std::string_view prompt) {
     console.write("? ");
     const TypedLine typed = console.readLine(kMaxLineLength);
     if (typed.end == LineEnd::kBreak) throw BreakRequest{};
+    // A script's overlong answer names something else once it is cut short: nothing is opened.
+    if (typed.end == LineEnd::kTooLong) throw RunError("Bad file name", FaultSite::kConsoleInput);
     std::optional<std::string> answer = parseLineAnswer(typed.text);
     if (answer) return *answer;
     console.endLine();

@@ -21,7 +21,8 @@ std::optional<std::string> parseLineAnswer(std::string_view line);
 /// The file-name answer less one trailing ".PRG" in any letter case.
 std::string baseNameOf(std::string_view answer);
 
-/// Shows `prompt`, "? " and reads an answer, asking again until it parses; throws BreakRequest.
+/// Shows `prompt`, "? " and reads an answer, asking again until it parses; throws BreakRequest, and
+/// RunError("Bad file name") for a line from a script longer than kMaxLineLength.
 std::string askLine(Console& console, std::string_view prompt);
 
 /// Shows `question` and waits for Y, N or Enter (which stands for `enterMeans`); every other key is

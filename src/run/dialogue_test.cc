@@ -141,9 +141,45 @@ TEST(Dialogue, AskLineBreakThrows) {
   EXPECT_EQ(c.shown(), "Enter .PRG file name ? ga");
 }
 
-TEST(Dialogue, AskLineTakesLinesOfUpTo255Characters) {
-  PlainConsole c(std::string(300, 'x') + "\n");
-  EXPECT_EQ(askLine(c.console, "P "), std::string(255, 'x'));
+TEST(Dialogue, AskLineTakesLinesOfUpTo255Bytes) {
+  PlainConsole fits(std::string(255, 'x') + "\n");
+  EXPECT_EQ(askLine(fits.console, "P "), std::string(255, 'x'));
+  PlainConsole twoByteCharacterLast(std::string(253, 'x') + "\xc3\xa9\n");
+  EXPECT_EQ(askLine(twoByteCharacterLast.console, "P "), std::string(253, 'x') + "\xc3\xa9");
+}
+
+TEST(Dialogue, AskLineRefusesALongerLineFromAScriptAsABadFileName) {
+  struct Case {
+    std::string line;
+    std::string shown;  // what the line holds when it is refused
+  };
+  // Cut short, the line would name another file; it is not asked again, so the script cannot go on.
+  const Case cases[] = {
+      {std::string(256, 'x'), std::string(255, 'x')},
+      {std::string(300, 'x') + ".prg", std::string(255, 'x')},
+      {std::string(254, 'x') + "\xc3\xa9", std::string(254, 'x')},
+      {std::string(255, ' ') + "x", std::string(255, ' ')},
+  };
+  for (const Case& c : cases) {
+    PlainConsole console(c.line + "\nyn");
+    try {
+      askLine(console.console, "P ");
+      FAIL() << "a line of " << c.line.size() << " bytes must end the run";
+    } catch (const RunError& error) {
+      EXPECT_STREQ(error.what(), "Bad file name");
+      EXPECT_EQ(error.site(), FaultSite::kConsoleInput);
+    }
+    EXPECT_EQ(console.shown(), "P ? " + c.shown + "\n") << c.line.size();
+  }
+}
+
+TEST(Dialogue, AskLineOnATerminalKeepsTheFirst255BytesOfALongerLine) {
+  StringSink screen;
+  ScriptedKeyboard keyboard(std::string(300, 'x') + "\r");
+  FakeTerminalMode mode(true, true);
+  TextConsole console(screen, keyboard, mode);
+  console.setUp();
+  EXPECT_EQ(askLine(console, "P "), std::string(255, 'x'));
 }
 
 struct YesNoCase {

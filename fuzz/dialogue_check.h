@@ -1,0 +1,48 @@
+/// Types any bytes as keys into a line on a terminal of any width and checks the screen after each key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen_check.h"
+
+/// A line typed on a terminal, as the first bytes of an input set it up.
+struct DialogueSetUp {
+  std::size_t width = 80;          ///< 1 to 96 columns
+  std::size_t promptLength = 23;   ///< cells of prompt before the line, over several rows or none
+  std::size_t maxLength = 255;     ///< the line's limit in bytes: 255, or a short one reached sooner
+  std::vector<std::string> reads;  ///< the keyboard's bytes, as many at a time as one read takes
+  std::vector<bool> late;          ///< a read that misses the short wait for the rest of an escape sequence
+};
+
+/// The set-up of `size` bytes at `data`: four bytes choose the width, the prompt, the limit and how
+/// the rest, the keys, is cut into reads.
+DialogueSetUp dialogueSetUpOf(const std::uint8_t* data, std::size_t size);
+
+/// Where the cursor must stand after a line.
+enum class CursorAt {
+  kCursor,   ///< before the glyph at the editor's cursor, or after the line
+  kEnd,      ///< just after the line
+  kNextRow,  ///< at the start of the row after the line
+};
+
+/// The first thing that does not hold of `screen` for `line` typed after a prompt of `startCell`
+/// cells of "P", both laid out in rows of `rowWidth` cells at most, or empty: no fault; the prompt as
+/// it was; each glyph of the line in its cells (a wide character that would cross a row's end on the
+/// next row, the cell before it blank; a byte or character that cannot be shown, or a character
+/// wider than the row, as "?"); nothing anywhere else; the cursor where `at` says, not waiting for a
+/// wrap. `cursor` is a byte offset into `line`.
+std::string checkLineOnScreen(const ScreenCheck& screen, std::size_t rowWidth, std::size_t startCell,
+                              std::string_view line, std::size_t cursor, CursorAt at);
+
+/// The first thing that does not hold when `setUp` is typed, or empty. The keys go through the key
+/// decoder and the line editor, the screen being checked after each one, until Enter, Ctrl+C or
+/// the end of the keys; then the same bytes go through the console's own readLine, whose line,
+/// screen and beeps (one for each read with a refused character) must agree.
+std::string checkDialogue(const DialogueSetUp& setUp);
+
+/// checkDialogue(dialogueSetUpOf(data, size)).
+std::string dialogueCheck(const std::uint8_t* data, std::size_t size);

@@ -1,0 +1,17 @@
+// The libFuzzer entry: every input is typed as keys into a line, whose screen must follow the editor.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dialogue_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string failure = dialogueCheck(data, size);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "dialogue invariant broken: %s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,33 @@
+#include "decode/line_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "tables/char_tables.h"
+
+std::string_view LineText::write(const LineNumberText& numberText, const LineRun* runs, std::size_t runCount,
+                                 std::size_t byteCount) {
+  const CharTables& tables = charTables();
+  // Room for every entry at its longest, and so for a whole slot copied at the last one. Grown
+  // only: a smaller size would be filled again when a longer line comes.
+  const std::size_t room = LineNumberText::kRoom + byteCount * CharTables::kLongestTextEntry;
+  if (room_.size() < room) room_.resize(room);
+  char* const start = room_.data();
+  char* at = start;
+  std::memcpy(at, numberText.data(), LineNumberText::kRoom);
+  at += numberText.size();
+  for (const LineRun* run = runs; run != runs + runCount; ++run) {
+    if (run->kind == LineRun::kOpeningQuote || run->kind == LineRun::kClosingQuote) {
+      *at++ = '"';
+      continue;
+    }
+    const bool inQuote = run->kind == LineRun::kInside;
+    for (const char byte : run->bytes) {
+      const auto code = static_cast<std::uint8_t>(byte);
+      // A whole slot at a time, the next entry over this one's blanks: a fixed-size copy costs far less than a call.
+      std::memcpy(at, tables.textSlot(code, inQuote), CharTables::kLongestTextEntry);
+      at += tables.textEntry(code, inQuote).size();
+    }
+  }
+  return std::string_view(start, static_cast<std::size_t>(at - start));
+}
