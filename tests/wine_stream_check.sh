@@ -2,15 +2,17 @@
 # Stream mode on Windows gives the same bytes as on Linux. Each case runs the native lumvane and
 # lumvane.exe under wine, each in its own copy of one folder, with the same answers on standard input
 # and standard output to a file; then the exit statuses must match and the two folders must be the
-# same byte for byte: the screen output, the .txt and .htm listings, and which files were made.
-# Given the Windows tokenizer too, it must make each example's program file from its source.
+# same byte for byte: the screen output, standard error, the .txt and .htm listings, and which files
+# were made. The Windows tokenizer must make each example's program file from its source, and the
+# Windows glyph tool the same bitmaps as the native build drew.
 #
-# Usage: tests/wine_stream_check.sh NATIVE_LUMVANE LUMVANE_EXE [LUMVANE_TOKENIZE_EXE]
-# (WINE names wine, default "wine")
+# Usage: tests/wine_stream_check.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR    (WINE names wine, default "wine")
 set -eu
-native=$(realpath "$1")
-windows=$(realpath "$2")
-tokenizer=${3:+$(realpath "$3")}
+native=$(realpath "$1/lumvane")
+windows=$(realpath "$2/lumvane.exe")
+tokenizer=$(realpath "$2/lumvane_tokenize.exe")
+glyphs=$(realpath "$2/lumvane_glyphs.exe")
+glyph_set=$(realpath "$1/glyphs")
 wine=${WINE:-wine}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -30,11 +32,11 @@ check() {
     if [ -n "$setup" ]; then (cd "$work/$side" && eval "$setup"); fi
   done
   if [ "$input" = file ]; then
-    if (cd "$work/native" && "$native" < "$work/answers" > screen.out 2>/dev/null); then ns=0; else ns=$?; fi
-    if (cd "$work/windows" && "$wine" "$windows" < "$work/answers" > screen.out 2>"$work/errors"); then ws=0; else ws=$?; fi
+    if (cd "$work/native" && "$native" < "$work/answers" > screen.out 2> errors.out); then ns=0; else ns=$?; fi
+    if (cd "$work/windows" && "$wine" "$windows" < "$work/answers" > screen.out 2> errors.out); then ws=0; else ws=$?; fi
   else
-    if (cd "$work/native" && cat "$work/answers" | "$native" > screen.out 2>/dev/null); then ns=0; else ns=$?; fi
-    if (cd "$work/windows" && cat "$work/answers" | "$wine" "$windows" > screen.out 2>"$work/errors"); then ws=0; else ws=$?; fi
+    if (cd "$work/native" && cat "$work/answers" | "$native" > screen.out 2> errors.out); then ns=0; else ns=$?; fi
+    if (cd "$work/windows" && cat "$work/answers" | "$wine" "$windows" > screen.out 2> errors.out); then ws=0; else ws=$?; fi
   fi
   if [ "$ns" = "$ws" ] && diff -r "$work/native" "$work/windows" > "$work/diff" 2>&1; then
     passed=$((passed + 1))
@@ -42,7 +44,6 @@ check() {
     failed=$((failed + 1))
     echo "FAILED: $name: exit $ns natively, $ws under wine"
     head -n 20 "$work/diff"
-    head -n 5 "$work/errors"
   fi
 }
 
@@ -67,18 +68,29 @@ check "Ctrl+C in a typed line" "$hello" 'gam\003'
 check "a UTF-8 name" "$hello" 'Gr\303\274\303\237e\nyy\r' 'mv game.prg Grüße.prg'
 check "answers from a file" "$hello" 'game\r\nyyn' '' file
 check "listings that replace old ones" "$hello" 'game\nyyn' 'printf old > game.txt; printf older > game.htm'
+check "a listing that is the program through a symbolic link" "$hello" 'game\nyn' 'ln -s game.prg game.txt'
+check "a page that is the program through a hard link" "$hello" 'game\nny' 'ln game.prg game.htm'
+check "a page that is the text listing through a link" "$hello" 'game\nyyn' 'printf old > game.txt; ln -s game.txt game.htm'
 
-if [ -n "$tokenizer" ]; then
-  for source in "$top"/examples/*.bas; do
-    program=${source%.bas}.prg
-    if "$wine" "$tokenizer" "$source" "$work/made.prg" 2>"$work/errors" && cmp -s "$work/made.prg" "$program"; then
-      passed=$((passed + 1))
-    else
-      failed=$((failed + 1))
-      echo "FAILED: the tokenizer under wine does not make $(basename "$program")"
-      head -n 5 "$work/errors"
-    fi
-  done
+for source in "$top"/examples/*.bas; do
+  program=${source%.bas}.prg
+  if "$wine" "$tokenizer" "$source" "$work/made.prg" 2>"$work/errors" && cmp -s "$work/made.prg" "$program"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: the tokenizer under wine does not make $(basename "$program")"
+    head -n 5 "$work/errors"
+  fi
+done
+
+rm -rf "${work:?}/glyphs"
+mkdir "$work/glyphs"
+if "$wine" "$glyphs" "$work/glyphs" 2>"$work/errors" && diff -r "$glyph_set" "$work/glyphs" > "$work/diff" 2>&1; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "FAILED: the glyph tool under wine does not draw the native build's set"
+  head -n 5 "$work/errors" "$work/diff"
 fi
 
 echo "wine: $passed passed, $failed failed"
