@@ -72,6 +72,41 @@ check "a listing that is the program through a symbolic link" "$hello" 'game\nyn
 check "a page that is the program through a hard link" "$hello" 'game\nny' 'ln game.prg game.htm'
 check "a page that is the text listing through a link" "$hello" 'game\nyyn' 'printf old > game.txt; ln -s game.txt game.htm'
 
+# Ctrl+C in the console (wine turns SIGINT into that event) during the listing ends the run after the
+# line being written, with the text listing whole up to it; the listing is held up by a screen that
+# does not read for a while, so that the request comes in the middle of it.
+rm -rf "${work:?}/break"
+mkdir "$work/break"
+line=0
+while [ "$line" -lt 1200 ]; do
+  line=$((line + 1))
+  echo "$line PRINT \"{C=K}{C=I}{C=T}{C=@}{CLR}{RVS ON}{RVS OFF}{WHT}{C=K}{C=I}{C=T}{C=@}{CLR}{RVS ON}{RVS OFF}{WHT}\""
+done > "$work/break/game.bas"
+"$1/lumvane_tokenize" "$work/break/game.bas" "$work/break/game.prg"
+(cd "$work/break" && printf 'game\nyn' | "$native" > /dev/null 2>&1 && mv game.txt whole.txt)
+(cd "$work/break" && { if printf 'game\nyn' | "$wine" "$windows"; then echo 0 > status; else echo $? > status; fi; } |
+  (sleep 2; cat > /dev/null)) &
+reader=$!
+pid=""
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  pid=$(pgrep -x -f -- "$windows" | head -n 1 || true)
+  [ -n "$pid" ] && break
+  sleep 0.1
+done
+sleep 0.3
+if [ -n "$pid" ]; then kill -INT "$pid" 2>/dev/null || true; fi
+wait "$reader" || true
+cut=$(wc -c < "$work/break/game.txt" 2>/dev/null || echo 0)
+whole=$(wc -c < "$work/break/whole.txt")
+if [ -n "$pid" ] && [ "$(cat "$work/break/status")" = 58 ] && [ "$cut" -gt 0 ] && [ "$cut" -lt "$whole" ] &&
+  cmp -s -n "$cut" "$work/break/game.txt" "$work/break/whole.txt" &&
+  [ "$(tail -c 2 "$work/break/game.txt" | od -An -c | tr -d ' ')" = '\r\n' ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "FAILED: Ctrl+C during the listing: status $(cat "$work/break/status" 2>/dev/null), $cut of $whole bytes listed"
+fi
+
 for source in "$top"/examples/*.bas; do
   program=${source%.bas}.prg
   if "$wine" "$tokenizer" "$source" "$work/made.prg" 2>"$work/errors" && cmp -s "$work/made.prg" "$program"; then
