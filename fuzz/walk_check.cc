@@ -196,6 +196,9 @@ struct WalkRig::Parts {
   TextListingWriter text{textOut};
   std::vector<Page> pages;
   std::vector<Listing*> listings;
+  // Given each input in turn; the walker keeps the room it makes for long lines.
+  ProgramFileReader reader{std::string_view()};
+  ProgramWalker walker{reader, listings, stop};
 };
 
 WalkRig::WalkRig() : parts_(std::make_unique<Parts>()) {}
@@ -222,9 +225,9 @@ const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, con
 
   // In the order in which the run lists.
   parts.listings.assign({&parts.screenListing, &parts.text, &parts.pageFor(answers)});
-  ProgramFileReader reader(bytes);
+  parts.reader = ProgramFileReader(bytes);
   try {
-    ProgramWalker(reader, parts.listings, parts.stop).walkProgram();
+    parts.walker.walkProgram();
   } catch (const RunError& error) {
     if (error.what() == kLimitMessage) {
       outputs.limitReached = true;
