@@ -1,15 +1,8 @@
-#include "test_files.h"
 #include "basic_tokenizer.h"
-#include "scratch_folder.h"
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -216,37 +209,6 @@ TEST_F(BasicTokenizerTest, ProgramMustEndBelowTheTopOfMemory) {
   const TokenizedProgram program = tokenizeBasic("10 REM12345\n20 END\n", 0xFFF0);
   EXPECT_EQ(program.error, "the program runs past address $FFFF");
   EXPECT_EQ(program.errorLine, 2u);
-}
-
-// The command-line tool, when it has been built beside the program.
-std::string toolPath() {
-  return (std::filesystem::path(LUMVANE_BINARY).parent_path() / "lumvane_tokenize").string();
-}
-
-int runTool(const std::string& arguments) {
-  const std::string command = "timeout 20 '" + toolPath() + "' " + arguments;
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
-  if (!std::filesystem::exists(toolPath())) GTEST_SKIP() << "lumvane_tokenize is not built: " << toolPath();
-  const ScratchFolder scratch;
-  const std::filesystem::path folder = scratch.path();
-  const std::string good = (folder / "good.bas").string();
-  const std::string bad = (folder / "bad.bas").string();
-  std::ofstream(good) << "10 PRINT \"HI\"\n";
-  std::ofstream(bad) << "10 PRINT\n20 PRINT \"{CLS}\"\n";
-
-  EXPECT_EQ(runTool("'" + good + "' '" + (folder / "good.prg").string() + "'"), 0);
-  EXPECT_EQ(hex(readAll(folder / "good.prg")), "01 10 0C 10 0A 00 99 20 22 48 49 22 00 00 00");
-
-  const std::string errors = (folder / "errors.txt").string();
-  EXPECT_EQ(runTool("'" + bad + "' '" + (folder / "bad.prg").string() + "' 2>'" + errors + "'"), 1);
-  EXPECT_EQ(readAll(errors), bad + ":2: unknown mnemonic {CLS}\n");
-  EXPECT_FALSE(std::filesystem::exists(folder / "bad.prg"));
-
-  EXPECT_EQ(runTool("2>/dev/null"), 2);
 }
 
 }  // namespace

@@ -1,22 +1,28 @@
 #include "scratch_folder.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/lumvane-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
-  path_ = pattern;
+  const fs::path base = fs::temp_directory_path();
+  std::random_device seed;
+  // A folder is made only where nothing of its name exists, so a name already taken is tried again.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const fs::path candidate = base / ("lumvane-test-" + std::to_string(seed()));
+    std::error_code error;
+    if (fs::create_directory(candidate, error)) {
+      path_ = candidate.generic_string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a folder under " + base.string());
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -8,7 +8,7 @@
 
 #include "bmp_writer.h"
 #include "glyph_set.h"
-#include "platform/posix_file_system.h"
+#include "platform/host_files.h"
 #include "run_error.h"
 
 namespace {
@@ -42,12 +42,12 @@ int main(int argc, char** argv) {
   }
 
   std::string current;
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> files = hostFileSystem();
   try {
     const GlyphSet& glyphs = GlyphSet::builtIn();
     for (const int name : bitmapNames()) {
       current = (folder / bitmapFileName(name)).string();
-      const std::unique_ptr<ListingFile> file = files.createListing(current);
+      const std::unique_ptr<ListingFile> file = files->createListing(current);
       file->writeBytes(bmpFile(glyphs.forBitmap(name)));
       file->close();
     }

@@ -48,7 +48,3 @@ std::string hostErrorMessage(int error, FileAccess access) {
   }
   return isOpen(access) ? "Path/File access error" : "Device I/O error";
 }
-
-bool hasWildcard(const std::string& name) {
-  return name.find_first_of("*?") != std::string::npos;
-}

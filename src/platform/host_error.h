@@ -5,8 +5,9 @@
 
 enum class FileAccess { kOpenRead, kOpenWrite, kRead, kWrite, kClose };
 
-/// The message for `error` (an errno value) met while doing `access` to a file.
+/// The message for `error` met while doing `access` to a file: an errno value on POSIX hosts, a
+/// GetLastError code on Windows.
 std::string hostErrorMessage(int error, FileAccess access);
 
-/// True when `name` holds a wildcard character, which no file name may hold.
-bool hasWildcard(const std::string& name);
+/// True when `name` holds a wildcard character, which no file name may hold on any host.
+inline bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }

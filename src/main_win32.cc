@@ -1,0 +1,38 @@
+// Wires the Windows console and file system to the run.
+#include <windows.h>
+
+#include "platform/signal_watch.h"
+#include "platform/stream_identity.h"
+#include "platform/text_console.h"
+#include "platform/win32_console_mode.h"
+#include "platform/win32_file_system.h"
+#include "platform/win32_handle_io.h"
+#include "run/run_driver.h"
+
+namespace {
+
+// The C library's numbers for the standard streams, which it keeps on the standard handles.
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+}  // namespace
+
+int main() {
+  // A drive without a disk is reported as an error of the call ("Disk not ready"), not in a box
+  // that waits for someone to click it.
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  Win32ConsoleMode terminal(input, output);
+  SignalWatch signals(terminal);
+  HandleSource keyboard(input, &signals);
+  HandleSink screen(output, FaultSite::kConsoleOutput, &signals);
+  TextConsole console(screen, keyboard, terminal);
+  Win32FileSystem files;
+  HandleSink standardError(::GetStdHandle(STD_ERROR_HANDLE), FaultSite::kConsoleOutput);
+  const ErrorOutput errors{&standardError, !sameOpenFile(kStandardError, kStandardOutput)};
+  const int status = runLumvane(console, files, errors, &signals);
+  // However the run ended, with its files closed by now: a request to end it ends it.
+  if (signals.pending()) signals.raiseAgain();
+  return status;
+}

@@ -1,0 +1,47 @@
+// The tokenizer as a command-line tool, run as a child the way a shell runs it.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "scratch_folder.h"
+#include "test_files.h"
+
+namespace {
+
+// The command-line tool, when it has been built beside the program.
+std::string toolPath() {
+  return (std::filesystem::path(LUMVANE_BINARY).parent_path() / "lumvane_tokenize").string();
+}
+
+int runTool(const std::string& arguments) {
+  const std::string command = "timeout 20 '" + toolPath() + "' " + arguments;
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
+  if (!std::filesystem::exists(toolPath())) GTEST_SKIP() << "lumvane_tokenize is not built: " << toolPath();
+  const ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
+  const std::string good = (folder / "good.bas").string();
+  const std::string bad = (folder / "bad.bas").string();
+  std::ofstream(good) << "10 PRINT \"HI\"\n";
+  std::ofstream(bad) << "10 PRINT\n20 PRINT \"{CLS}\"\n";
+
+  EXPECT_EQ(runTool("'" + good + "' '" + (folder / "good.prg").string() + "'"), 0);
+  EXPECT_EQ(readAll(folder / "good.prg"), std::string("\x01\x10\x0c\x10\x0a\x00\x99\x20\x22\x48\x49\x22\x00\x00\x00", 15));
+
+  const std::string errors = (folder / "errors.txt").string();
+  EXPECT_EQ(runTool("'" + bad + "' '" + (folder / "bad.prg").string() + "' 2>'" + errors + "'"), 1);
+  EXPECT_EQ(readAll(errors), bad + ":2: unknown mnemonic {CLS}\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "bad.prg"));
+
+  EXPECT_EQ(runTool("2>/dev/null"), 2);
+}
+
+}  // namespace
