@@ -1,10 +1,14 @@
 // Wires the Windows console and file system to the run.
 #include <windows.h>
 
+#include <memory>
+
 #include "platform/signal_watch.h"
 #include "platform/stream_identity.h"
 #include "platform/text_console.h"
+#include "platform/win32_console_keys.h"
 #include "platform/win32_console_mode.h"
+#include "platform/win32_console_sink.h"
 #include "platform/win32_file_system.h"
 #include "platform/win32_handle_io.h"
 #include "run/run_driver.h"
@@ -25,9 +29,21 @@ int main() {
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   Win32ConsoleMode terminal(input, output);
   SignalWatch signals(terminal);
-  HandleSource keyboard(input, &signals);
-  HandleSink screen(output, FaultSite::kConsoleOutput, &signals);
-  TextConsole console(screen, keyboard, terminal);
+  // The console is read as key records and written through its own calls; a pipe, a file or a
+  // device as bytes.
+  std::unique_ptr<ByteSource> keyboard;
+  if (terminal.inputIsTerminal()) {
+    keyboard = std::make_unique<Win32ConsoleKeys>(terminal, &signals);
+  } else {
+    keyboard = std::make_unique<HandleSource>(input, &signals);
+  }
+  std::unique_ptr<ByteSink> screen;
+  if (terminal.outputIsTerminal()) {
+    screen = std::make_unique<Win32ConsoleSink>(terminal, &signals);
+  } else {
+    screen = std::make_unique<HandleSink>(output, FaultSite::kConsoleOutput, &signals);
+  }
+  TextConsole console(*screen, *keyboard, terminal);
   Win32FileSystem files;
   HandleSink standardError(::GetStdHandle(STD_ERROR_HANDLE), FaultSite::kConsoleOutput);
   const ErrorOutput errors{&standardError, !sameOpenFile(kStandardError, kStandardOutput)};

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/win32_console_keys.h"
+
 namespace {
 
 // On Windows the requests to end come as console control events, not signals. Each is noted as the
@@ -37,6 +39,8 @@ HANDLE gArrived = nullptr;  // set when a request is noted, so that a wait ends 
 
 // Runs on a thread of its own that Windows starts for each event.
 BOOL WINAPI onConsoleEvent(DWORD event) {
+  // While the keys are read from the console, Ctrl+Break is a key of the dialogue's, as Ctrl+C is.
+  if ((event == CTRL_BREAK_EVENT || event == CTRL_C_EVENT) && deliverBreakKey()) return TRUE;
   const ULONGLONG now = ::GetTickCount64();
   int expected = 0;
   if (gNoted.compare_exchange_strong(expected, signalFor(event))) {
@@ -46,7 +50,11 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     if (gTerminal != nullptr) gTerminal->leave();
     ::ExitProcess(kEndedByEvent);
   }
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) ::Sleep(kClosingGraceMs);
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+    ::Sleep(kClosingGraceMs);
+    // The run did not finish in time: the console is given back before Windows ends the process.
+    if (gTerminal != nullptr) gTerminal->leave();
+  }
   return TRUE;
 }
 
