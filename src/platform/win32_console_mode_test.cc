@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <exception>
 #include <string>
 
 #include "run_error.h"
 #include "scratch_folder.h"
+#include "win32_test_console.h"
 
 namespace {
 
@@ -44,6 +46,170 @@ TEST(Win32ConsoleMode, PipesFilesAndDevicesAreStreams) {
   }
   ::CloseHandle(nul);
   ::CloseHandle(file);
+  ::CloseHandle(read);
+  ::CloseHandle(write);
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string cellsAt(HANDLE screen, COORD at, DWORD count) {
+  std::u16string text(count, u' ');
+  DWORD read = 0;
+  ::ReadConsoleOutputCharacterW(screen, reinterpret_cast<wchar_t*>(text.data()), count, at, &read);
+  text.resize(read);
+  return text;
+}
+
+WORD attributeAt(HANDLE screen, COORD at) {
+  WORD attribute = 0;
+  DWORD read = 0;
+  ::ReadConsoleOutputAttribute(screen, &attribute, 1, at, &read);
+  return attribute;
+}
+
+// The buffer the console shows now, whichever it is.
+HANDLE openShown() {
+  return ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+DWORD modeOf(HANDLE handle) {
+  DWORD mode = 0;
+  EXPECT_TRUE(::GetConsoleMode(handle, &mode));
+  return mode;
+}
+
+class Win32ConsoleModeOnConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!console.available()) return;
+    input = console.input;
+    output = console.output;
+    inputBefore = modeOf(input);
+    outputBefore = modeOf(output);
+    // A mark on the user's screen, to tell which buffer is shown.
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(::GetConsoleScreenBufferInfo(output, &info));
+    mark = COORD{0, info.srWindow.Top};
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteConsoleOutputCharacterW(output, L"MARK", 4, mark, &written));
+  }
+
+  // The user's buffer is shown again, with its mark, and the modes are as they were.
+  void expectGivenBack() const {
+    EXPECT_EQ(inputBefore, modeOf(input));
+    EXPECT_EQ(outputBefore, modeOf(output));
+    const HANDLE shown = openShown();
+    EXPECT_EQ(u"MARK", cellsAt(shown, mark, 4));
+    ::CloseHandle(shown);
+  }
+
+  TestConsole console;
+  HANDLE input = nullptr;
+  HANDLE output = nullptr;
+  DWORD inputBefore = 0;
+  DWORD outputBefore = 0;
+  COORD mark{};
+};
+
+TEST_F(Win32ConsoleModeOnConsole, TakesKeysRawAndAScreenOfItsOwnAndGivesBothBack) {
+  SKIP_WITHOUT_CONSOLE(console);
+  Win32ConsoleMode mode(input, output);
+  ASSERT_TRUE(mode.inputIsTerminal());
+  ASSERT_TRUE(mode.outputIsTerminal());
+  EXPECT_EQ(output, mode.screen());
+  mode.enter();
+  const DWORD raw = modeOf(input);
+  EXPECT_EQ(0u, raw & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT)) << std::hex << raw;
+  EXPECT_NE(0u, raw & ENABLE_WINDOW_INPUT) << std::hex << raw;
+  EXPECT_EQ(outputBefore, modeOf(output));
+  // The run's own buffer is shown: blank, bright white on black, the cursor at its top left, no wrap.
+  EXPECT_NE(output, mode.screen());
+  const HANDLE shown = openShown();
+  EXPECT_EQ(u"    ", cellsAt(shown, COORD{0, 0}, 4));
+  EXPECT_EQ(0x0F, attributeAt(shown, COORD{0, 0}));
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(::GetConsoleScreenBufferInfo(shown, &info));
+  EXPECT_EQ(0, info.dwCursorPosition.X);
+  EXPECT_EQ(0, info.dwCursorPosition.Y);
+  EXPECT_EQ(0x0F, info.wAttributes);
+  EXPECT_EQ(static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT), modeOf(shown));
+  EXPECT_EQ(info.srWindow.Right - info.srWindow.Left + 1, mode.columns());
+  EXPECT_EQ(info.srWindow.Bottom - info.srWindow.Top + 1, mode.rows());
+  EXPECT_GT(mode.columns(), 0);
+  ::CloseHandle(shown);
+  mode.leave();
+  expectGivenBack();
+  mode.leave();
+  expectGivenBack();
+}
+
+TEST_F(Win32ConsoleModeOnConsole, EveryWayOutGivesTheConsoleBack) {
+  SKIP_WITHOUT_CONSOLE(console);
+  {
+    // The destructor, as when an exception leaves main.
+    Win32ConsoleMode mode(input, output);
+    mode.enter();
+    EXPECT_NE(inputBefore, modeOf(input));
+  }
+  expectGivenBack();
+  // Taken again after being given back, as a second run in the same console does.
+  {
+    Win32ConsoleMode mode(input, output);
+    mode.enter();
+    mode.leave();
+    mode.enter();
+    EXPECT_NE(inputBefore, modeOf(input));
+  }
+  expectGivenBack();
+  // std::terminate, in a process of its own on the same console.
+  EXPECT_DEATH(
+      {
+        const TestConsole own;
+        Win32ConsoleMode mode(own.input, own.output);
+        mode.enter();
+        std::terminate();
+      },
+      "");
+  expectGivenBack();
+  // A fault that nothing handles.
+  EXPECT_DEATH(
+      {
+        const TestConsole own;
+        Win32ConsoleMode mode(own.input, own.output);
+        mode.enter();
+        ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+      },
+      "");
+  expectGivenBack();
+}
+
+TEST_F(Win32ConsoleModeOnConsole, OnlyTheConsoleSideIsTaken) {
+  SKIP_WITHOUT_CONSOLE(console);
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  ASSERT_TRUE(::CreatePipe(&read, &write, nullptr, 0));
+  {
+    // Answers from a script, the screen the console's: the keyboard's modes are not touched.
+    Win32ConsoleMode mode(read, output);
+    EXPECT_FALSE(mode.inputIsTerminal());
+    mode.enter();
+    EXPECT_EQ(inputBefore, modeOf(input));
+    EXPECT_NE(output, mode.screen());
+  }
+  expectGivenBack();
+  {
+    // Keys from the console, the screen a pipe: no buffer is made.
+    Win32ConsoleMode mode(input, write);
+    EXPECT_FALSE(mode.outputIsTerminal());
+    mode.enter();
+    EXPECT_EQ(write, mode.screen());
+    EXPECT_EQ(0u, modeOf(input) & ENABLE_LINE_INPUT);
+    EXPECT_EQ(0, mode.columns());
+  }
+  expectGivenBack();
   ::CloseHandle(read);
   ::CloseHandle(write);
 }
