@@ -183,7 +183,7 @@ PtySession::PtySession(const PtyOptions& options) {
   if (options.nonBlocking) ::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK);
 
   ExecList environment(inheritedEnvironment(&options.term));
-  ExecList command = commandLine(options.launcher);
+  ExecList command = commandLine(options.launcher, options.program);
   const int nullInput = options.inputFromNull ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
   const std::string directory = options.directory;
 

@@ -60,6 +60,8 @@ struct PtyOptions {
   bool inputFromNull = false;
   /// A command that starts the program, such as a tracer with its options; the program's path follows it.
   std::vector<std::string> launcher;
+  /// The program and its arguments; empty runs the built lumvane.
+  std::vector<std::string> program;
   /// The terminal non-blocking (O_NONBLOCK), as another program may leave it.
   bool nonBlocking = false;
 };

@@ -1,0 +1,260 @@
+// The Windows build's terminal mode, run under wine on a pseudo-terminal: wine's console shows the
+// program's screen buffer on the terminal, so the keys go in and the screen is read as on a POSIX
+// host. .ci/windows runs these once the cross build is made, naming it in LUMVANE_WINDOWS_BUILD;
+// without it or without wine they skip. Wine draws its console with sequences of its own, so the
+// screen is read cell by cell rather than matched byte by byte, and wine does not give back the rows
+// that were on the terminal before the run, so they are not looked for.
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "scratch_folder.h"
+#include "screen_model.h"
+#include "tables/char_tables.h"
+
+namespace {
+
+const std::string kPrompt = "Enter .PRG file name ? ";
+const std::string kTextQuestion = "Text output file   [Y]es/[n]o ?";
+const std::string kHtmlQuestion = "HTML output file   [Y]es/[n]o ?";
+const std::string kClosing = "Press any key to exit.";
+const std::string kHitAnyKey = "Hit any key to return to system";
+
+// Keys as an xterm sends them, those that wine's console reads from a terminal.
+const std::string kUp = "\x1b[A";
+const std::string kLeft = "\x1b[D";
+const std::string kRight = "\x1b[C";
+const std::string kInsert = "\x1b[2~";
+const std::string kDelete = "\x1b[3~";
+const std::string kF1 = "\x1bOP";
+const std::string kBackspace = "\x7f";
+const std::string kCtrlC = "\x03";
+const std::string kEsc = "\x1b";
+
+// 10 PRINT "HI" / 20 GOTO 10
+const std::string kProgram = programFile({{10, "\x99 \"HI\""}, {20, "\x89 10"}});
+
+// Wine draws the whole console again when the screen buffer changes, so the waits look at the screen.
+constexpr int kWineWaitMs = 8000;
+
+std::string searchPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t at = 0;
+  // One folder a pass, up to the last.
+  while (at <= folders.size()) {
+    const std::size_t end = std::min(folders.find(':', at), folders.size());
+    const std::string candidate = folders.substr(at, end - at) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = end + 1;
+  }
+  return std::string();
+}
+
+std::string windowsProgram() {
+  const char* build = std::getenv("LUMVANE_WINDOWS_BUILD");
+  if (build == nullptr || build[0] == '\0') return std::string();
+  const std::string program = std::string(build) + "/lumvane.exe";
+  return ::access(program.c_str(), R_OK) == 0 ? program : std::string();
+}
+
+class WineTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wine = searchPath("wine");
+    program = windowsProgram();
+    if (wine.empty()) GTEST_SKIP() << "wine is not installed (apt-get install wine64)";
+    if (program.empty()) {
+      GTEST_SKIP() << "no Windows build named: LUMVANE_WINDOWS_BUILD=build-win, after the cross build";
+    }
+    if (!ScreenModel::available()) GTEST_SKIP() << "the tests were built without libvterm, so the screen cannot be read";
+    folder.write("game.prg", kProgram);
+  }
+
+  // The program on a terminal of its own, once wine's console has taken the terminal's keys raw:
+  // keys sent before that would be echoed by the terminal itself.
+  std::unique_ptr<PtySession> start() const {
+    PtyOptions options;
+    options.directory = folder.path();
+    options.program = {wine, program};
+    auto session = std::make_unique<PtySession>(options);
+    for (int waited = 0; waited < kWineWaitMs && (session->settingsNow().c_lflag & ECHO) != 0; waited += 20) {
+      session->staysQuiet(20);
+    }
+    return session;
+  }
+
+  // Reads until wine's console has drawn what it had to draw: nothing more for `quietMs`.
+  static void settle(PtySession& session, int quietMs = 150) {
+    for (int pass = 0; pass < kWineWaitMs / quietMs && !session.staysQuiet(quietMs); ++pass) {
+    }
+  }
+
+  static ScreenModel screenOf(const PtySession& session) {
+    ScreenModel screen(80, 30);
+    screen.feed(session.output());
+    return screen;
+  }
+
+  // Reads until a row of the screen starts with `text`; true when one did in time.
+  static bool waitForRow(PtySession& session, const std::string& text, int timeoutMs = kWineWaitMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+      if (screenOf(session).lastRowStartingWith(text) >= 0) return true;
+      session.staysQuiet(50);
+    }
+    return screenOf(session).lastRowStartingWith(text) >= 0;
+  }
+
+  static std::string rowsOf(const PtySession& session) {
+    std::string text;
+    for (const std::string& row : screenOf(session).rows()) text += row + "\n";
+    return text;
+  }
+
+  // The prompt, then `name` typed and Enter; then the text question.
+  static void answerName(PtySession& session, const std::string& keys) {
+    ASSERT_TRUE(waitForRow(session, kPrompt)) << rowsOf(session);
+    session.send(keys + "\r");
+    ASSERT_TRUE(waitForRow(session, kTextQuestion)) << rowsOf(session);
+  }
+
+  // The closing prompt or the report's, then keys until the run ends; the screen as it stood at that
+  // prompt, since wine's console clears the terminal once the program has ended.
+  static ScreenModel finish(PtySession& session, int status = 0) {
+    const std::string last = status == 0 ? kClosing : kHitAnyKey;
+    EXPECT_TRUE(waitForRow(session, last)) << rowsOf(session);
+    ScreenModel shown = screenOf(session);
+    // Keys typed during the report's pause are dropped: keep pressing.
+    for (int press = 0; press < 40 && session.running(); ++press) {
+      session.send("x");
+      if (session.endsWithin(150)) break;
+    }
+    const ChildStatus ended = session.waitExit(kWineWaitMs);
+    EXPECT_TRUE(ended.exitedWith(status)) << ended;
+    EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()))
+        << describeSettings(session.settingsBefore()) << " / " << describeSettings(session.settingsNow());
+    return shown;
+  }
+
+  std::string wine;
+  std::string program;
+  ScratchFolder folder;
+};
+
+}  // namespace
+
+TEST_F(WineTerminal, DialogueAndListingShowInThePcColoursCellByCell) {
+  auto session = start();
+  answerName(*session, "game");
+  // None of these answers a question, Ctrl+C (which wine's console reports as an event) included.
+  session->send("x1" + kF1 + kUp + kCtrlC + "\t");
+  settle(*session, 300);
+  session->send("y");
+  ASSERT_TRUE(waitForRow(*session, kHtmlQuestion)) << rowsOf(*session);
+  session->send("n");
+  const ScreenModel screen = finish(*session);
+  EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
+  const int banner = screen.lastRowStartingWith("Quorlith v");
+  ASSERT_GE(banner, 0) << rowsOf(*session);
+  const std::vector<std::string> expected = {
+      screen.text(banner), "", kPrompt + "game", kTextQuestion, kHtmlQuestion, "LOAD address $1001",
+      "10 PRINT \"HI\"", "20 GOTO 10", kClosing,
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(expected[i], screen.text(banner + static_cast<int>(i))) << i;
+  }
+  // The line number blue, keywords red, the quote green, the rest bright white, cell by cell; a blank
+  // looks the same in every colour, so its colour is not looked at.
+  const auto expectColours = [&screen](int row, const std::vector<int>& colours) {
+    for (std::size_t column = 0; column < colours.size(); ++column) {
+      const ScreenModel::Cell cell = screen.cell(row, static_cast<int>(column));
+      if (cell.character.empty() || cell.character == " ") continue;
+      EXPECT_EQ(colours[column], cell.color) << "row " << row << ", column " << column << ": " << cell.character;
+    }
+  };
+  expectColours(banner + 6, {1, 1, 1, 4, 4, 4, 4, 4, 4, 2, 2, 2, 2});
+  expectColours(banner + 7, {1, 1, 1, 4, 4, 4, 4, 4, 15, 15});
+  expectColours(banner, std::vector<int>(screen.text(banner).size(), 15));
+  expectColours(banner + 2, std::vector<int>(kPrompt.size() + 4, 15));
+  expectColours(banner + 8, std::vector<int>(kClosing.size(), 15));
+}
+
+TEST_F(WineTerminal, LineEditorEditsWhatIsTyped) {
+  const std::string kHome = "\x1b[H";
+  const std::string kEnd = "\x1b[F";
+  struct Case {
+    const char* edit;
+    std::vector<std::string> chunks;  // sent with a pause between, so that a lone Esc is a key of its own
+  };
+  // Each ends as "game"; several edits a run, since each run under wine costs a start of wine's console.
+  const Case cases[] = {
+      {"left, backspace, home, delete, end", {"xgamXe" + kLeft + kBackspace + kHome + kDelete + kEnd + "\x08" "e"}},
+      {"insert overwrites, and again inserts; keys that type nothing", {"gaxx" + kLeft + kLeft + kInsert + "me" + kUp + kF1 + kLeft + kInsert + kRight}},
+      {"esc erases the line", {"junk", kEsc, "ga", kEsc, "game"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    auto session = start();
+    ASSERT_TRUE(waitForRow(*session, kPrompt)) << rowsOf(*session);
+    for (std::size_t i = 0; i < c.chunks.size(); ++i) {
+      if (i > 0) settle(*session);
+      session->send(c.chunks[i]);
+    }
+    settle(*session);
+    const ScreenModel typed = screenOf(*session);
+    session->send("\r");
+    ASSERT_TRUE(waitForRow(*session, kTextQuestion)) << rowsOf(*session);
+    session->send("yn");
+    finish(*session);
+    EXPECT_TRUE(folder.exists("game.txt")) << ::testing::PrintToString(folder.names());
+    std::remove(folder.pathOf("game.txt").c_str());
+    const int row = typed.lastRowStartingWith(kPrompt);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(kPrompt + "game", typed.text(row));
+    EXPECT_EQ(0, typed.beeps());
+  }
+}
+
+TEST_F(WineTerminal, CtrlCBreaksTheLineAndWaitsForAKey) {
+  auto session = start();
+  ASSERT_TRUE(waitForRow(*session, kPrompt)) << rowsOf(*session);
+  // Wine's console hands Ctrl+C on as a console event, which stands for Ctrl+Break too.
+  session->send("gam" + kLeft);
+  settle(*session);
+  session->send(kCtrlC);
+  ASSERT_TRUE(waitForRow(*session, kHitAnyKey)) << rowsOf(*session);
+  // Still waiting: only a key ends it.
+  EXPECT_FALSE(session->endsWithin(300));
+  const ScreenModel screen = finish(*session, 1);
+  EXPECT_EQ((std::vector<std::string>{"game.prg"}), folder.names());
+  const int row = screen.lastRowStartingWith(kPrompt);
+  ASSERT_GE(row, 0) << rowsOf(*session);
+  EXPECT_EQ(kPrompt + "gam*Break*", screen.text(row));
+  EXPECT_EQ(kHitAnyKey, screen.text(row + 1));
+}
+
+TEST_F(WineTerminal, EscBetweenLinesStopsTheListing) {
+  std::vector<ProgramLine> lines;
+  for (unsigned number = 1; number <= 400; ++number) lines.push_back({number, "\x99 \"LINE\" \xaa 1"});
+  folder.write("long.prg", programFile(lines));
+  auto session = start();
+  answerName(*session, "long");
+  // The last answer and Esc in one write: the listing stops after its first line.
+  session->send("y");
+  ASSERT_TRUE(waitForRow(*session, kHtmlQuestion)) << rowsOf(*session);
+  session->send("n\x1b");
+  const ScreenModel screen = finish(*session);
+  const std::string text = folder.read("long.txt");
+  EXPECT_EQ("1 PRINT \"LINE\" + 1\r\n", text);
+  const int load = screen.lastRowStartingWith("LOAD address $1001");
+  ASSERT_GE(load, 0) << rowsOf(*session);
+  EXPECT_EQ("1 PRINT \"LINE\" + 1", screen.text(load + 1));
+  EXPECT_EQ(kClosing, screen.text(load + 2));
+}
