@@ -58,17 +58,29 @@ std::string searchPath(const std::string& name) {
   return std::string();
 }
 
+// LUMVANE_WINDOWS_BUILD names the cross build's folder; the program is started from another folder.
 std::string windowsProgram() {
   const char* build = std::getenv("LUMVANE_WINDOWS_BUILD");
   if (build == nullptr || build[0] == '\0') return std::string();
-  const std::string program = std::string(build) + "/lumvane.exe";
-  return ::access(program.c_str(), R_OK) == 0 ? program : std::string();
+  char* resolved = ::realpath((std::string(build) + "/lumvane.exe").c_str(), nullptr);
+  if (resolved == nullptr) return std::string();
+  const std::string program = resolved;
+  std::free(resolved);
+  return program;
+}
+
+// WINE names it as .ci/windows does; otherwise it is looked for on the PATH.
+std::string wineProgram() {
+  const char* named = std::getenv("WINE");
+  if (named != nullptr && named[0] != '\0') return named[0] == '/' ? std::string(named) : searchPath(named);
+  const std::string wine = searchPath("wine");
+  return wine.empty() ? searchPath("wine64") : wine;
 }
 
 class WineTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    wine = searchPath("wine");
+    wine = wineProgram();
     program = windowsProgram();
     if (wine.empty()) GTEST_SKIP() << "wine is not installed (apt-get install wine64)";
     if (program.empty()) {
