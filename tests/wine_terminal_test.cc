@@ -103,10 +103,18 @@ class WineTerminal : public ::testing::Test {
     return session;
   }
 
-  // Reads until wine's console has drawn what it had to draw: nothing more for `quietMs`.
-  static void settle(PtySession& session, int quietMs = 150) {
-    for (int pass = 0; pass < kWineWaitMs / quietMs && !session.staysQuiet(quietMs); ++pass) {
-    }
+  // Reads until the typed line after the prompt shows `typed`; true when it did in time. Wine's
+  // console draws in its own time, so a screen is looked at once it shows what is waited for.
+  static bool waitForTyped(PtySession& session, const std::string& typed, int timeoutMs = kWineWaitMs) {
+    std::string expected = kPrompt + typed;
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    const auto shown = [&] {
+      const ScreenModel screen = screenOf(session);
+      const int row = screen.lastRowStartingWith(kPrompt);
+      return row >= 0 && screen.text(row) == expected;
+    };
+    for (int waited = 0; waited < timeoutMs && !shown(); waited += 50) session.staysQuiet(50);
+    return shown();
   }
 
   static ScreenModel screenOf(const PtySession& session) {
@@ -150,6 +158,11 @@ class WineTerminal : public ::testing::Test {
     }
     const ChildStatus ended = session.waitExit(kWineWaitMs);
     EXPECT_TRUE(ended.exitedWith(status)) << ended;
+    // Wine's console process gives the terminal its settings back, and may end a moment after the program.
+    for (int waited = 0; waited < kWineWaitMs && !sameSettings(session.settingsBefore(), session.settingsNow());
+         waited += 20) {
+      ::usleep(20 * 1000);
+    }
     EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()))
         << describeSettings(session.settingsBefore()) << " / " << describeSettings(session.settingsNow());
     return shown;
@@ -167,7 +180,7 @@ TEST_F(WineTerminal, DialogueAndListingShowInThePcColoursCellByCell) {
   answerName(*session, "game");
   // None of these answers a question, Ctrl+C (which wine's console reports as an event) included.
   session->send("x1" + kF1 + kUp + kCtrlC + "\t");
-  settle(*session, 300);
+  session->staysQuiet(300);
   session->send("y");
   ASSERT_TRUE(waitForRow(*session, kHtmlQuestion)) << rowsOf(*session);
   session->send("n");
@@ -201,35 +214,38 @@ TEST_F(WineTerminal, DialogueAndListingShowInThePcColoursCellByCell) {
 TEST_F(WineTerminal, LineEditorEditsWhatIsTyped) {
   const std::string kHome = "\x1b[H";
   const std::string kEnd = "\x1b[F";
+  struct Chunk {
+    std::string keys;
+    std::string shown;  // the typed line once the keys are taken
+  };
   struct Case {
     const char* edit;
-    std::vector<std::string> chunks;  // sent with a pause between, so that a lone Esc is a key of its own
+    std::vector<Chunk> chunks;  // each sent once the one before shows, so that a lone Esc is a key of its own
   };
   // Each ends as "game"; several edits a run, since each run under wine costs a start of wine's console.
   const Case cases[] = {
-      {"left, backspace, home, delete, end", {"xgamXe" + kLeft + kBackspace + kHome + kDelete + kEnd + "\x08" "e"}},
-      {"insert overwrites, and again inserts; keys that type nothing", {"gaxx" + kLeft + kLeft + kInsert + "me" + kUp + kF1 + kLeft + kInsert + kRight}},
-      {"esc erases the line", {"junk", kEsc, "ga", kEsc, "game"}},
+      {"left, backspace, home, delete, end, ctrl+h", {{"xgamXe" + kLeft + kBackspace + kHome + kDelete, "game"},
+                                                      {kEnd + "\x08", "gam"}, {"e", "game"}}},
+      {"insert overwrites, and again inserts; keys that type nothing",
+       {{"gaxx" + kLeft + kLeft + kInsert + "me", "game"}, {kUp + kF1 + kLeft + kInsert + "!", "gam!e"}, {kBackspace, "game"}}},
+      {"esc erases the line", {{"junk", "junk"}, {kEsc, ""}, {"ga", "ga"}, {kEsc, ""}, {"game", "game"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
     auto session = start();
     ASSERT_TRUE(waitForRow(*session, kPrompt)) << rowsOf(*session);
-    for (std::size_t i = 0; i < c.chunks.size(); ++i) {
-      if (i > 0) settle(*session);
-      session->send(c.chunks[i]);
+    ScreenModel typed(80, 30);
+    for (const Chunk& chunk : c.chunks) {
+      session->send(chunk.keys);
+      ASSERT_TRUE(waitForTyped(*session, chunk.shown)) << rowsOf(*session);
+      typed = screenOf(*session);
     }
-    settle(*session);
-    const ScreenModel typed = screenOf(*session);
     session->send("\r");
     ASSERT_TRUE(waitForRow(*session, kTextQuestion)) << rowsOf(*session);
     session->send("yn");
     finish(*session);
     EXPECT_TRUE(folder.exists("game.txt")) << ::testing::PrintToString(folder.names());
     std::remove(folder.pathOf("game.txt").c_str());
-    const int row = typed.lastRowStartingWith(kPrompt);
-    ASSERT_GE(row, 0);
-    EXPECT_EQ(kPrompt + "game", typed.text(row));
     EXPECT_EQ(0, typed.beeps());
   }
 }
@@ -239,7 +255,7 @@ TEST_F(WineTerminal, CtrlCBreaksTheLineAndWaitsForAKey) {
   ASSERT_TRUE(waitForRow(*session, kPrompt)) << rowsOf(*session);
   // Wine's console hands Ctrl+C on as a console event, which stands for Ctrl+Break too.
   session->send("gam" + kLeft);
-  settle(*session);
+  ASSERT_TRUE(waitForTyped(*session, "gam")) << rowsOf(*session);
   session->send(kCtrlC);
   ASSERT_TRUE(waitForRow(*session, kHitAnyKey)) << rowsOf(*session);
   // Still waiting: only a key ends it.
