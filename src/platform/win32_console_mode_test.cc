@@ -174,7 +174,14 @@ TEST_F(Win32ConsoleModeOnConsole, EveryWayOutGivesTheConsoleBack) {
       },
       "");
   expectGivenBack();
-  // A fault that nothing handles.
+}
+
+TEST_F(Win32ConsoleModeOnConsole, AFaultThatNothingHandlesGivesTheConsoleBack) {
+  SKIP_WITHOUT_CONSOLE(console);
+  // A filter of the process's own, there before the console is taken, ends it once the console's
+  // filter is done, without the box (or, under wine, the debugger) that would otherwise wait for
+  // someone to look at the fault.
+  ::SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG { ::ExitProcess(3); });
   EXPECT_DEATH(
       {
         const TestConsole own;
