@@ -92,10 +92,11 @@ class WineTerminal : public ::testing::Test {
 
   // The program on a terminal of its own, once wine's console has taken the terminal's keys raw:
   // keys sent before that would be echoed by the terminal itself.
-  std::unique_ptr<PtySession> start() const {
+  std::unique_ptr<PtySession> start(unsigned short columns = 80, bool native = false) const {
     PtyOptions options;
+    options.columns = columns;
     options.directory = folder.path();
-    options.program = {wine, program};
+    if (!native) options.program = {wine, program};
     auto session = std::make_unique<PtySession>(options);
     for (int waited = 0; waited < kWineWaitMs && (session->settingsNow().c_lflag & ECHO) != 0; waited += 20) {
       session->staysQuiet(20);
@@ -117,19 +118,19 @@ class WineTerminal : public ::testing::Test {
     return shown();
   }
 
-  static ScreenModel screenOf(const PtySession& session) {
-    ScreenModel screen(80, 30);
+  static ScreenModel screenOf(const PtySession& session, int columns = 80) {
+    ScreenModel screen(columns, 30);
     screen.feed(session.output());
     return screen;
   }
 
   // Reads until a row of the screen starts with `text`; true when one did in time.
-  static bool waitForRow(PtySession& session, const std::string& text, int timeoutMs = kWineWaitMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-      if (screenOf(session).lastRowStartingWith(text) >= 0) return true;
+  static bool waitForRow(PtySession& session, const std::string& text, int columns = 80) {
+    for (int waited = 0; waited < kWineWaitMs; waited += 50) {
+      if (screenOf(session, columns).lastRowStartingWith(text) >= 0) return true;
       session.staysQuiet(50);
     }
-    return screenOf(session).lastRowStartingWith(text) >= 0;
+    return screenOf(session, columns).lastRowStartingWith(text) >= 0;
   }
 
   static std::string rowsOf(const PtySession& session) {
@@ -147,10 +148,10 @@ class WineTerminal : public ::testing::Test {
 
   // The closing prompt or the report's, then keys until the run ends; the screen as it stood at that
   // prompt, since wine's console clears the terminal once the program has ended.
-  static ScreenModel finish(PtySession& session, int status = 0) {
+  static ScreenModel finish(PtySession& session, int status = 0, int columns = 80) {
     const std::string last = status == 0 ? kClosing : kHitAnyKey;
-    EXPECT_TRUE(waitForRow(session, last)) << rowsOf(session);
-    ScreenModel shown = screenOf(session);
+    EXPECT_TRUE(waitForRow(session, last, columns)) << rowsOf(session);
+    ScreenModel shown = screenOf(session, columns);
     // Keys typed during the report's pause are dropped: keep pressing.
     for (int press = 0; press < 40 && session.running(); ++press) {
       session.send("x");
@@ -285,4 +286,42 @@ TEST_F(WineTerminal, EscBetweenLinesStopsTheListing) {
   ASSERT_GE(load, 0) << rowsOf(*session);
   EXPECT_EQ("1 PRINT \"LINE\" + 1", screen.text(load + 1));
   EXPECT_EQ(kClosing, screen.text(load + 2));
+}
+
+// The rows and their colours, cell by cell, are the native build's on the same terminal: the
+// 80-column rule on a wider window, and the rule that a row breaks only between pieces on a
+// narrower one.
+TEST_F(WineTerminal, RowsAndColoursAreTheNativeBuildsAtAnyWidth) {
+  std::string codes;
+  for (int i = 0; i < 12; ++i) codes += "\x8c\xa4\x8d A\xb3" "B\"\xa8\xa1\"";
+  folder.write("wide.prg", programFile({{10, std::string(30, '\x99')}, {65535, codes}, {30, std::string(150, 'A')}}));
+  for (const unsigned short columns : {100, 60}) {
+    SCOPED_TRACE(columns);
+    std::vector<ScreenModel> screens;
+    for (const bool native : {true, false}) {
+      auto session = start(columns, native);
+      ASSERT_TRUE(waitForRow(*session, kPrompt, columns)) << rowsOf(*session);
+      session->send("wide\r");
+      ASSERT_TRUE(waitForRow(*session, kTextQuestion, columns)) << rowsOf(*session);
+      session->send("nn");
+      screens.push_back(finish(*session, 0, columns));
+    }
+    const ScreenModel& mine = screens[1];
+    const ScreenModel& theirs = screens[0];
+    const int first = theirs.lastRowStartingWith("LOAD address");
+    const int start = mine.lastRowStartingWith("LOAD address");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(start, 0);
+    const int rows = theirs.lastRowStartingWith(kClosing) - first + 1;
+    ASSERT_GT(rows, 6);
+    for (int row = 0; row < rows; ++row) {
+      ASSERT_EQ(theirs.text(first + row), mine.text(start + row)) << "row " << row;
+      for (int column = 0; column < columns; ++column) {
+        const ScreenModel::Cell cell = theirs.cell(first + row, column);
+        if (cell.character.empty() || cell.character == " ") continue;
+        EXPECT_EQ(cell.color, mine.cell(start + row, column).color) << "row " << row << ", column " << column;
+      }
+    }
+    EXPECT_LE(static_cast<int>(mine.text(start + 1).size()), 80);
+  }
 }
