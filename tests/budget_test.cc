@@ -179,23 +179,37 @@ TEST(RunBudget, LargestProgramWithBothListingsTakesFewSystemCalls) {
 
 TEST(RunBudget, LargestProgramWithBothListingsStaysWithinEightMebibytes) {
   SKIP_UNLESS_COUNTABLE();
-  ScratchFolder folder;
-  folder.write("prog.prg", generateProgram(12, kMaxProgramSize));
-
-  // Standard input stays open until the closing prompt, where every listing byte has been written
-  // and the process still lives to be measured.
-  long peakKib = -1;
-  PipedRun run = pipedRunIn(folder, "prog\nyyn");
-  run.holdInputUntil = "Press any key to exit.";
-  run.whileHeld = [&peakKib](pid_t pid) { peakKib = peakResidentKib(pid); };
-  const PipedResult result = runPiped(run);
-  ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
-  EXPECT_TRUE(endsWith(folder.read("prog.htm"), kPageEnd));
-  ASSERT_GT(peakKib, 0) << "the peak memory could not be read at the closing prompt";
-  EXPECT_LE(peakKib, kPeakMemoryBudgetKib);
-  RecordProperty("peak_kib", static_cast<int>(peakKib));
-  std::cout << "[ figures  ] peak resident memory, 32767-byte program, both listings: " << peakKib
-            << " KiB\n";
+  // A program of ordinary lines; and one line of the longest entries there are, images named with a
+  // long path each of whose bytes the page writes as three, which once made room for the whole line.
+  std::string oneLine("\x01\x10\x10\x10\x0a\x00\x99\x22", 8);
+  oneLine.resize(kMaxProgramSize - 3, '\x93');
+  oneLine.append(3, '\0');  // the end byte and the end link
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string answers;
+  };
+  const Case cases[] = {
+      {"ordinary lines, both listings", generateProgram(12, kMaxProgramSize), "yyn"},
+      {"one line of images with a 250-byte path", oneLine, "yyy" + std::string(250, '%') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    folder.write("prog.prg", c.program);
+    // Standard input stays open until the closing prompt, where every listing byte has been written
+    // and the process still lives to be measured.
+    long peakKib = -1;
+    PipedRun run = pipedRunIn(folder, "prog\n" + c.answers);
+    run.holdInputUntil = "Press any key to exit.";
+    run.whileHeld = [&peakKib](pid_t pid) { peakKib = peakResidentKib(pid); };
+    const PipedResult result = runPiped(run);
+    ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
+    EXPECT_TRUE(endsWith(folder.read("prog.htm"), kPageEnd));
+    ASSERT_GT(peakKib, 0) << "the peak memory could not be read at the closing prompt";
+    EXPECT_LE(peakKib, kPeakMemoryBudgetKib);
+    std::cout << "[ figures  ] peak resident memory, 32767-byte program, " << c.what << ": " << peakKib << " KiB\n";
+  }
 }
 
 TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
