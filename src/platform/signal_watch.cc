@@ -60,6 +60,10 @@ sigset_t notedSet() {
 // The terminal's own signals, noted by its guard: a continue after a stop, a new window size.
 constexpr int kTerminalSignals[] = {SIGCONT, SIGWINCH};
 
+// How often a run that is away looks whether it is in the foreground again: soon enough to seem at
+// once after `fg`, seldom enough to cost nothing.
+constexpr int kAwayLookMs = 100;
+
 }  // namespace
 
 SignalWatch::SignalWatch(TerminalMode& terminal) : terminal_(terminal) {
@@ -97,6 +101,7 @@ int SignalWatch::signal() const noexcept { return gNoted; }
 
 int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs, TerminalNews news) const noexcept {
   const bool wakeForNews = news == TerminalNews::kWake;
+  if (terminal_.away()) terminal_.reclaim();
   // A look without a wait can miss nothing: one that comes just after it is seen by the next look.
   if (timeoutMs == 0) {
     if (gNoted == 0 && !(wakeForNews && terminal_.changed())) return terminal_.away() ? 0 : ::poll(descriptors, count, 0);
@@ -113,14 +118,16 @@ int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs, Terminal
   if (gNoted != 0 || (wakeForNews && terminal_.changed())) {
     errno = EINTR;
   } else {
+    // Away, the terminal belongs to the shell: a descriptor of it is not even looked at, and the wait
+    // is a short one, after which the caller asks again.
+    const bool away = terminal_.away();
+    if (away && (timeoutMs < 0 || timeoutMs > kAwayLookMs)) timeoutMs = kAwayLookMs;
     timespec limit{};
     limit.tv_sec = timeoutMs / 1000;
     limit.tv_nsec = static_cast<long>(timeoutMs % 1000) * 1000000L;
     sigset_t during = open;
     for (int number : kNotedSignals) sigdelset(&during, number);
     for (int number : kTerminalSignals) sigdelset(&during, number);
-    // Away, the terminal belongs to the shell: a descriptor of it is not even looked at.
-    const bool away = terminal_.away();
     result = ::ppoll(away ? nullptr : descriptors, away ? 0 : count, timeoutMs < 0 ? nullptr : &limit, &during);
   }
   const int savedErrno = errno;

@@ -32,7 +32,8 @@ class SignalWatch {
   /// poll(2), except that it also returns -1 with errno EINTR once a signal is pending, or with
   /// kWake the terminal has changed, one that came just before the wait began included, so that a
   /// wait for a key cannot sleep through it. While the terminal is away the descriptors are not
-  /// watched: the wait lasts until a signal comes or the time is up.
+  /// watched: the wait lasts until a signal comes, the time is up, or a tenth of a second has passed,
+  /// and each call first takes the terminal again if the run is in the foreground once more.
   int poll(pollfd* descriptors, nfds_t count, int timeoutMs, TerminalNews news = TerminalNews::kIgnore) const noexcept;
 
   /// True when the terminal has changed since the console last looked.

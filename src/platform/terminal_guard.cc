@@ -170,7 +170,7 @@ void onStop(int) {
 
 // SIGCONT, after a stop by SIGTSTP or by SIGSTOP (which cannot be met, and after which the shell may
 // have put its own settings back): the terminal is taken again when the run is in the foreground.
-// In the background it stays away until the shell's `fg` sends SIGCONT again.
+// In the background it stays away until the shell's `fg` makes it the foreground (see reclaim).
 void onContinue(int) {
   const int savedErrno = errno;
   int state = gState.load();
@@ -370,5 +370,15 @@ TerminalChanges TerminalGuard::takeChanges() noexcept {
 bool TerminalGuard::changed() const noexcept { return gResized.load() || gTakenAgain.load(); }
 
 bool TerminalGuard::away() const noexcept { return gState.load() == kAway; }
+
+void TerminalGuard::reclaim() noexcept {
+  if (gState.load() != kAway) return;
+  const KeptSignalsHeld held;
+  int expected = kAway;
+  if (inForeground() && gState.compare_exchange_strong(expected, kTaken)) {
+    takeAgain();
+    gTakenAgain = true;
+  }
+}
 
 void TerminalGuard::leave() noexcept { restoreTerminal(); }

@@ -30,6 +30,7 @@ class TerminalGuard : public TerminalMode {
   TerminalChanges takeChanges() noexcept override;
   bool changed() const noexcept override;
   bool away() const noexcept override;
+  void reclaim() noexcept override;
 
  private:
   int inputFd_;

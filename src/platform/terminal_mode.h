@@ -33,4 +33,8 @@ class TerminalMode {
   /// True while the terminal is not the run's own: given back for a stop, and not yet taken again (a run
   /// continued in the background waits for the foreground). Nothing may be written to it or read from it.
   virtual bool away() const noexcept { return false; }
+  /// Away, and in the foreground again: takes the terminal again, as `takeChanges` then tells. A shell
+  /// that brings a job running in the background to the foreground sends no signal, so a run that is
+  /// away looks now and then.
+  virtual void reclaim() noexcept {}
 };
