@@ -28,6 +28,13 @@ class FakeTerminalMode : public TerminalMode {
   }
   bool changed() const noexcept override { return changes.resized || changes.takenAgain; }
   bool away() const noexcept override { return awayNow; }
+  /// Counted; with `foregroundAgain`, takes the terminal again as the guard does.
+  void reclaim() noexcept override {
+    ++reclaimCalls;
+    if (!awayNow || !foregroundAgain) return;
+    awayNow = false;
+    changes.takenAgain = true;
+  }
 
   /// A new window size, told as SIGWINCH tells it.
   void resize(int columns, int rowsHigh) {
@@ -43,6 +50,8 @@ class FakeTerminalMode : public TerminalMode {
   /// What takeChanges tells next.
   TerminalChanges changes;
   bool awayNow = false;
+  bool foregroundAgain = false;
+  int reclaimCalls = 0;
   /// Makes enter() fail as a terminal that cannot be set up does.
   bool failEnter = false;
   int enterCalls = 0;
