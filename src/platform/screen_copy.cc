@@ -7,7 +7,7 @@
 
 namespace {
 
-// Marks a piece of flowing text in the colour field of its end.
+// Marks a piece of flowing text in the colour field of its end, above the 16 colours of the palette.
 constexpr int kFlowing = 0x100;
 constexpr int kColorMask = 0xFF;
 
@@ -40,9 +40,11 @@ void ScreenCopy::add(std::string_view text, const PieceEnd* ends, std::size_t co
   begin(line, colorInForce);
   const auto base = static_cast<std::uint32_t>(line.text.size());
   line.text.append(text);
-  for (const PieceEnd* piece = ends; piece != ends + count; ++piece) {
-    line.pieces.push_back(PieceEnd{base + piece->end, piece->color & kColorMask});
-  }
+  const std::size_t first = line.pieces.size();
+  // A listing line comes in one call, at the start of its line: its ends are taken as they are.
+  line.pieces.insert(line.pieces.end(), ends, ends + count);
+  if (base == 0) return;
+  for (std::size_t i = first; i < line.pieces.size(); ++i) line.pieces[i].end += base;
 }
 
 void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool flowing) {
