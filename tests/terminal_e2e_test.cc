@@ -911,9 +911,12 @@ TEST_F(TerminalRun, EveryWayOutAfterAStopGivesTheTerminalBack) {
   const auto exitsWith = [](int code) { return [code](const ChildStatus& s) { return s.exitedWith(code); }; };
   const auto killedBy = [](int signal) { return [signal](const ChildStatus& s) { return s.killedBy(signal); }; };
   const Case cases[] = {
+      // Keys typed before the program has the terminal again meet the shell's settings, so the test
+      // types once the program has sent its set-up.
       {"fg, then the normal end",
        [](PtySession& s) {
          s.foreground();
+         ASSERT_TRUE(s.waitFor(kSetUp));
          s.send("\r");
          ASSERT_TRUE(s.waitFor(kTextQuestion));
          s.send("nn");
@@ -923,6 +926,7 @@ TEST_F(TerminalRun, EveryWayOutAfterAStopGivesTheTerminalBack) {
       {"fg, then a break",
        [](PtySession& s) {
          s.foreground();
+         ASSERT_TRUE(s.waitFor(kSetUp));
          s.send(kCtrlC);
          ASSERT_TRUE(s.waitFor(kHitAnyKey));
          pressKeysUntilEnd(s);
