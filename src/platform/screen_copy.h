@@ -27,7 +27,7 @@ class ScreenCopy {
   using Row = std::vector<Span>;
 
   /// Keeps the line being written and at least `lines` before it.
-  explicit ScreenCopy(std::size_t lines = 24);
+  explicit ScreenCopy(std::size_t lines = 0);
 
   /// Keeps at least `lines` finished lines from now on, the newest ones.
   void keep(std::size_t lines);

@@ -35,7 +35,7 @@ void addListingLine(ScreenCopy& copy, int colorInForce = kPcBrightWhite) {
 }
 
 TEST(ScreenCopy, LinesAreLaidOutAgainAtEachWidthByTheConsolesRule) {
-  ScreenCopy copy;
+  ScreenCopy copy(8);
   copy.add("Enter .PRG file name ", kPcBrightWhite, kPcBrightWhite);
   copy.add("? ", kPcBrightWhite, kPcBrightWhite);
   copy.add("game", kPcBrightWhite, kPcBrightWhite, true);
@@ -79,7 +79,7 @@ TEST(ScreenCopy, OnlyTheLastRowsThatFitTheHeightAreGiven) {
 }
 
 TEST(ScreenCopy, BlankPiecesKeepTheColourBeforeThemAndTypedTextKeepsItsOwn) {
-  ScreenCopy copy;
+  ScreenCopy copy(8);
   addListingLine(copy, kPcRed);
   copy.endLine();
   copy.add("  ", kPcGreen, kPcBlue);
@@ -94,7 +94,7 @@ TEST(ScreenCopy, BlankPiecesKeepTheColourBeforeThemAndTypedTextKeepsItsOwn) {
 }
 
 TEST(ScreenCopy, TypedTextIsLaidOutInCellsAsTheEchoShowsIt) {
-  ScreenCopy copy;
+  ScreenCopy copy(8);
   copy.add("? ", kPcBrightWhite, kPcBrightWhite);
   // Two wide characters, a mark that combines, and a byte that is not UTF-8.
   copy.add("\xe6\xbc\xa2\xe5\xad\x97" "e\xcc\x81\xff", kPcBrightWhite, kPcBrightWhite, true);

@@ -307,10 +307,12 @@ int TerminalGuard::columns() const {
 
 void TerminalGuard::enter() {
   if (outputTerminal_ && !terminalShowsColour()) failSetUp();
-  const KeptSignalsHeld held;
   gState = kGivenBack;
   gResized = false;
   gTakenAgain = false;
+  // Streams alone have nothing to take or give back, and are spared the handlers.
+  if (!inputTerminal_ && !outputTerminal_) return;
+  const KeptSignalsHeld held;
   gSaved = SavedState{};
   gSaved.inputFd = inputFd_;
   gSaved.outputFd = outputFd_;
@@ -338,8 +340,7 @@ void TerminalGuard::enter() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
   }
-  // Streams alone have nothing to give back, and are spared the handlers.
-  if (inputTerminal_ || outputTerminal_) installHandlers();
+  installHandlers();
   gState = kTaken;
   if (inputTerminal_) {
     gSaved.modesChanged = true;

@@ -58,6 +58,8 @@ void TextConsole::setUp() {
 void TextConsole::readSize() {
   const int columns = mode_.columns();
   width_ = columns > 0 ? std::min<std::size_t>(kGridColumns, static_cast<std::size_t>(columns)) : kGridColumns;
+  // Plain output has no rows to draw again.
+  if (!styled_) return;
   const int rows = mode_.rows();
   height_ = rows > 0 ? static_cast<std::size_t>(rows) : kUnknownHeightRows;
   // Each line takes a row at least, so this many fill the screen; more are kept for a taller window.
