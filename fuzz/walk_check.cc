@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/string_sink.h"
+#include "string_sink.h"
 #include "decode/listing.h"
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
@@ -23,7 +23,7 @@
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)
 #endif
-#include "../tests/listing_text.h"
+#include "listing_text.h"
 
 namespace {
 

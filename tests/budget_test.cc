@@ -179,23 +179,37 @@ TEST(RunBudget, LargestProgramWithBothListingsTakesFewSystemCalls) {
 
 TEST(RunBudget, LargestProgramWithBothListingsStaysWithinEightMebibytes) {
   SKIP_UNLESS_COUNTABLE();
-  ScratchFolder folder;
-  folder.write("prog.prg", generateProgram(12, kMaxProgramSize));
-
-  // Standard input stays open until the closing prompt, where every listing byte has been written
-  // and the process still lives to be measured.
-  long peakKib = -1;
-  PipedRun run = pipedRunIn(folder, "prog\nyyn");
-  run.holdInputUntil = "Press any key to exit.";
-  run.whileHeld = [&peakKib](pid_t pid) { peakKib = peakResidentKib(pid); };
-  const PipedResult result = runPiped(run);
-  ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
-  EXPECT_TRUE(endsWith(folder.read("prog.htm"), kPageEnd));
-  ASSERT_GT(peakKib, 0) << "the peak memory could not be read at the closing prompt";
-  EXPECT_LE(peakKib, kPeakMemoryBudgetKib);
-  RecordProperty("peak_kib", static_cast<int>(peakKib));
-  std::cout << "[ figures  ] peak resident memory, 32767-byte program, both listings: " << peakKib
-            << " KiB\n";
+  // A program of ordinary lines; and one line of the longest entries there are, images named with a
+  // long path each of whose bytes the page writes as three, which once made room for the whole line.
+  std::string oneLine("\x01\x10\x10\x10\x0a\x00\x99\x22", 8);
+  oneLine.resize(kMaxProgramSize - 3, '\x93');
+  oneLine.append(3, '\0');  // the end byte and the end link
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string answers;
+  };
+  const Case cases[] = {
+      {"ordinary lines, both listings", generateProgram(12, kMaxProgramSize), "yyn"},
+      {"one line of images with a 250-byte path", oneLine, "yyy" + std::string(250, '%') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    folder.write("prog.prg", c.program);
+    // Standard input stays open until the closing prompt, where every listing byte has been written
+    // and the process still lives to be measured.
+    long peakKib = -1;
+    PipedRun run = pipedRunIn(folder, "prog\n" + c.answers);
+    run.holdInputUntil = "Press any key to exit.";
+    run.whileHeld = [&peakKib](pid_t pid) { peakKib = peakResidentKib(pid); };
+    const PipedResult result = runPiped(run);
+    ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
+    EXPECT_TRUE(endsWith(folder.read("prog.htm"), kPageEnd));
+    ASSERT_GT(peakKib, 0) << "the peak memory could not be read at the closing prompt";
+    EXPECT_LE(peakKib, kPeakMemoryBudgetKib);
+    std::cout << "[ figures  ] peak resident memory, 32767-byte program, " << c.what << ": " << peakKib << " KiB\n";
+  }
 }
 
 TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
@@ -218,6 +232,64 @@ TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
   EXPECT_LE(instructions, kInstructionBudget);
   RecordProperty("instructions", static_cast<int>(instructions));
   std::cout << "[ figures  ] instructions, 3 KiB program, text listing: " << instructions << "\n";
+}
+
+// Instructions per program byte, the slope of the whole run's count over programs of 1, 4, 16 and 32
+// KiB, and the whole run of a program that is only its load address and the end link.
+constexpr double kTextSlopeLimit = 36;
+constexpr double kBothFilesSlopeLimit = 55;
+constexpr long kLoadOnlyLimit = 35000;
+
+// The instructions of one whole run in stream mode, in the environment of `env -i PATH=/usr/bin:/bin`.
+long countRun(const std::string& valgrind, const std::string& program, const std::string& answers) {
+  ScratchFolder folder;
+  folder.write("prog.prg", program);
+  const std::string profile = folder.pathOf("callgrind.out");
+  PipedRun run = pipedRunIn(folder, "prog\n" + answers);
+  run.launcher = {valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile};
+  run.environment = std::vector<std::string>{"PATH=/usr/bin:/bin"};
+  const PipedResult result = runPiped(run);
+  EXPECT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
+  EXPECT_NE(result.output.find("Press any key to exit."), std::string::npos) << result.output;
+  return instructionCount(readAll(profile));
+}
+
+TEST(RunBudget, InstructionsPerProgramByteAndForAnEmptyProgramStayWithinTheLimits) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(valgrind, "valgrind");
+  const long loadOnly = countRun(*valgrind, std::string("\x01\x10\x00\x00", 4), "yn");
+  ASSERT_GT(loadOnly, 0);
+  EXPECT_LE(loadOnly, kLoadOnlyLimit);
+  std::cout << "[ figures  ] instructions, whole run, load address and end link only, text listing: " << loadOnly << "\n";
+
+  struct Case {
+    const char* what;
+    const char* answers;
+    double limit;
+  };
+  for (const Case& c : {Case{"text listing", "yn", kTextSlopeLimit}, Case{"both listing files", "yyn", kBothFilesSlopeLimit}}) {
+    SCOPED_TRACE(c.what);
+    // Least squares over the four sizes.
+    std::vector<std::pair<double, double>> points;
+    for (const std::size_t size : {std::size_t{1024}, std::size_t{4096}, std::size_t{16384}, kMaxProgramSize}) {
+      const long count = countRun(*valgrind, generateProgram(31, size), c.answers);
+      ASSERT_GT(count, 0);
+      points.emplace_back(static_cast<double>(size), static_cast<double>(count));
+    }
+    double meanSize = 0, meanCount = 0;
+    for (const auto& [size, count] : points) {
+      meanSize += size / points.size();
+      meanCount += count / points.size();
+    }
+    double covariance = 0, variance = 0;
+    for (const auto& [size, count] : points) {
+      covariance += (size - meanSize) * (count - meanCount);
+      variance += (size - meanSize) * (size - meanSize);
+    }
+    const double slope = covariance / variance;
+    EXPECT_LE(slope, c.limit);
+    std::cout << "[ figures  ] instructions per program byte, " << c.what << ": " << slope << "\n";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -91,6 +91,46 @@ void setLimit(int resource, rlim_t value) {
   if (::setrlimit(resource, &limit) != 0) ::_exit(kExecFailed);
 }
 
+// Ends as the job ended: with its exit code, or by its signal.
+[[noreturn]] void endAs(int waitStatus) {
+  if (WIFEXITED(waitStatus)) ::_exit(WEXITSTATUS(waitStatus));
+  const int number = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : SIGKILL;
+  ::signal(number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(number);
+  ::_exit(128 + number);
+}
+
+// The stand-in for a job-control shell, in the child that leads the terminal's session. It tells the
+// test the job's pid, carries out the test's commands one by one, answering each, and ends as the job
+// ends, so that the session's child status is the job's. Commands: 's' the shell takes the terminal
+// and its settings, 'f' fg, 'b' bg.
+[[noreturn]] void runShell(pid_t job, int terminal, int replies, int commands, const termios& settings) {
+  if (::write(replies, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) ::_exit(kExecFailed);
+  for (;;) {
+    int waitStatus = 0;
+    if (::waitpid(job, &waitStatus, WNOHANG) == job) endAs(waitStatus);
+    pollfd ready{commands, POLLIN, 0};
+    if (::poll(&ready, 1, kSliceMs) <= 0) continue;
+    char command = 0;
+    const ssize_t got = ::read(commands, &command, 1);
+    if (got == 0) {
+      // The test has gone.
+      ::kill(job, SIGKILL);
+      ::_exit(kExecFailed);
+    }
+    if (got < 0) continue;
+    if (command == 's' || command == 'b') ::tcsetpgrp(terminal, ::getpgrp());
+    if (command == 's') ::tcsetattr(terminal, TCSANOW, &settings);
+    if (command == 'f') ::tcsetpgrp(terminal, job);
+    if (command == 'f' || command == 'b') ::kill(-job, SIGCONT);
+    if (::write(replies, &command, 1) != 1) ::_exit(kExecFailed);
+  }
+}
+
 ChildStatus statusOf(int waitStatus) {
   ChildStatus status;
   if (WIFEXITED(waitStatus)) {
@@ -187,11 +227,35 @@ PtySession::PtySession(const PtyOptions& options) {
   const int nullInput = options.inputFromNull ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
   const std::string directory = options.directory;
 
+  int programPid[2] = {-1, -1};
+  int commands[2] = {-1, -1};
+  if (options.jobControl && (::pipe2(programPid, O_CLOEXEC) != 0 || ::pipe2(commands, O_CLOEXEC) != 0)) {
+    throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+  }
+
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
   if (pid_ == 0) {
     ::setsid();
     ::ioctl(slave_, TIOCSCTTY, 0);
+    if (options.jobControl) {
+      // The shell: ignores what would stop or end it, and starts the program as a job of its own.
+      for (int number : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP, SIGINT, SIGQUIT}) ::signal(number, SIG_IGN);
+      setLimit(RLIMIT_CORE, kNoCoreFile);
+      const pid_t job = ::fork();
+      if (job < 0) ::_exit(kExecFailed);
+      if (job == 0) {
+        ::setpgid(0, 0);
+        ::tcsetpgrp(slave_, ::getpid());
+        for (int number : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP, SIGINT, SIGQUIT}) ::signal(number, SIG_DFL);
+      } else {
+        // The terminal's controlling side stays the test's alone, so that closing it hangs up.
+        ::close(master_);
+        ::setpgid(job, job);
+        ::tcsetpgrp(slave_, job);
+        runShell(job, slave_, programPid[1], commands[0], before_);
+      }
+    }
     ::dup2(nullInput >= 0 ? nullInput : slave_, 0);
     ::dup2(slave_, 1);
     ::dup2(slave_, 2);
@@ -204,9 +268,23 @@ PtySession::PtySession(const PtyOptions& options) {
   }
   if (nullInput >= 0) ::close(nullInput);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  if (options.jobControl) {
+    ::close(programPid[1]);
+    ::close(commands[0]);
+    shellCommands_ = commands[1];
+    shellReplies_ = programPid[0];
+    pid_t job = -1;
+    if (::read(shellReplies_, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) {
+      throw std::runtime_error("the shell stand-in did not start the program");
+    }
+    program_ = job;
+  }
 }
 
 PtySession::~PtySession() {
+  if (program_ > 0 && pid_ > 0) ::kill(program_, SIGKILL);
+  if (shellCommands_ >= 0) ::close(shellCommands_);
+  if (shellReplies_ >= 0) ::close(shellReplies_);
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
     int ignored = 0;
@@ -297,8 +375,74 @@ ChildStatus PtySession::waitExit(int timeoutMs) {
 }
 
 void PtySession::sendSignal(int signalNumber) {
-  if (pid_ > 0) ::kill(pid_, signalNumber);
+  if (pid_ > 0) ::kill(program_ > 0 ? program_ : pid_, signalNumber);
 }
+
+void PtySession::resize(unsigned short columns, unsigned short rows) {
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = rows;
+  ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+char PtySession::programState() const {
+  if (program_ <= 0 || pid_ <= 0) return 0;
+  // "pid (name) state ...": the state follows the name's closing parenthesis.
+  const std::string stat = [this] {
+    std::string text;
+    if (FILE* file = std::fopen(("/proc/" + std::to_string(program_) + "/stat").c_str(), "r")) {
+      char buffer[512];
+      text.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+      std::fclose(file);
+    }
+    return text;
+  }();
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+bool PtySession::waitStopped(int timeoutMs) {
+  const auto deadline = deadlineIn(timeoutMs);
+  for (;;) {
+    if (programState() == 'T') {
+      // What it wrote before it stopped.
+      while (readSome(kSliceMs)) {
+      }
+      return true;
+    }
+    if (millisecondsLeft(deadline) == 0) return false;
+    readSome(kSliceMs);
+  }
+}
+
+void PtySession::tellShell(char command) {
+  if (shellCommands_ < 0) throw std::logic_error("the session was started without job control");
+  if (::write(shellCommands_, &command, 1) != 1) throw std::runtime_error("the shell stand-in has gone");
+  // Done once it answers; meanwhile the program's output is read, so that it can go on.
+  const auto deadline = deadlineIn(kWaitMs);
+  while (millisecondsLeft(deadline) > 0) {
+    pollfd ready{shellReplies_, POLLIN, 0};
+    if (::poll(&ready, 1, kSliceMs) > 0) {
+      char answer = 0;
+      if (::read(shellReplies_, &answer, 1) == 1 && answer == command) return;
+      throw std::runtime_error("the shell stand-in has gone");
+    }
+    readSome(0);
+  }
+  throw std::runtime_error("the shell stand-in did not answer");
+}
+
+void PtySession::shellTakesTerminal(std::string_view notice) {
+  tellShell('s');
+  // What the shell prints lands on whatever screen the terminal shows.
+  if (!notice.empty() && (::write(slave_, notice.data(), notice.size()) < 0 || !waitFor(notice))) {
+    throw std::runtime_error("cannot write the shell's notice");
+  }
+}
+
+void PtySession::foreground() { tellShell('f'); }
+
+void PtySession::background() { tellShell('b'); }
 
 void PtySession::closeMaster() {
   if (master_ < 0) return;

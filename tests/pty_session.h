@@ -64,6 +64,10 @@ struct PtyOptions {
   std::vector<std::string> program;
   /// The terminal non-blocking (O_NONBLOCK), as another program may leave it.
   bool nonBlocking = false;
+  /// The program in a process group of its own, the terminal's foreground, under a stand-in for a
+  /// job-control shell that stays in the session: so SIGTSTP stops it as it stops a shell's job, and
+  /// `foreground` and `background` continue it as `fg` and `bg` do.
+  bool jobControl = false;
 };
 
 /// The program on a pseudo-terminal of its own: keys in, the screen stream out, the terminal's settings
@@ -91,6 +95,22 @@ class PtySession {
   void sendSignal(int signalNumber);
   /// Closes the terminal's controlling side: the child's terminal hangs up.
   void closeMaster();
+  /// Gives the terminal a new size, as a window that is resized does; the system tells the program by
+  /// SIGWINCH, and nothing else is sent.
+  void resize(unsigned short columns, unsigned short rows);
+
+  /// With job control: waits, reading, until the program is stopped, and reads what it wrote before;
+  /// true when it stopped within `timeoutMs`.
+  bool waitStopped(int timeoutMs = kWaitMs);
+  /// With job control: the program's state letter as the system shows it (R, S, T, ...); 0 once it is gone.
+  char programState() const;
+  /// With job control, after a stop: the shell takes the terminal and puts its own settings back, as
+  /// an interactive shell does when its job stops, and writes `notice` to the screen (read back here).
+  void shellTakesTerminal(std::string_view notice);
+  /// With job control: `fg`, the program's group made the foreground and continued.
+  void foreground();
+  /// With job control: `bg`, the program continued with the shell still in the foreground.
+  void background();
 
   /// Everything the child has written so far.
   const std::string& output() const { return output_; }
@@ -103,10 +123,16 @@ class PtySession {
   // Reads what is waiting, waiting at most `timeoutMs` for the first byte; false when nothing came.
   bool readSome(int timeoutMs);
   void reap(ChildStatus& status, int options);
+  void tellShell(char command);
 
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
+  // With job control, pid_ is the shell's, which ends as the program does; these are the program's
+  // and the end of the shell's command pipe.
+  pid_t program_ = -1;
+  int shellCommands_ = -1;
+  int shellReplies_ = -1;
   termios before_{};
   std::string output_;
   std::size_t matched_ = 0;

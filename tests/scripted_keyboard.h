@@ -17,6 +17,9 @@ class ScriptedKeyboard : public ByteSource {
   /// A chunk that stands for the typist stopping: a timed read that meets it sees no byte in
   /// time; an untimed read waits past it for the next chunk.
   static inline const std::string kPause;
+  /// A chunk that stands for a wait woken by a signal: the read that meets it, timed or not, sees no
+  /// byte, and the input goes on.
+  static inline const std::string kWoken = std::string("\0woken", 6);
 
   ScriptedKeyboard() = default;
   /// All of `bytes` arrives with the first read.
@@ -31,6 +34,10 @@ class ScriptedKeyboard : public ByteSource {
     timeouts.push_back(timeoutMs);
     if (onRead) onRead();
     if (ended_ || capacity == 0) return 0;
+    if (!chunks_.empty() && chunks_.front() == kWoken) {
+      chunks_.pop_front();
+      return 0;
+    }
     if (timeoutMs < 0) {
       while (!chunks_.empty() && chunks_.front().empty()) chunks_.pop_front();
     }

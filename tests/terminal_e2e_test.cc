@@ -47,8 +47,10 @@ const std::string kCtrlC = "\x03";
 const std::string kEsc = "\x1b";
 
 // None of these answers a yes/no question. The lone Esc is told from a sequence by the Esc after it.
-const std::string kNotAnswers =
-    "x1" + kEsc + kF1 + "\x1b[11~" + kUp + kDown + kLeft + kRight + kHome + kDelete + "\x1b[15~" + kCtrlC + "\t";
+// Ctrl+Z typed is a key like the others: the terminal's own suspend is off while the program runs.
+const std::string kCtrlZ = "\x1a";
+const std::string kNotAnswers = "x1" + kEsc + kF1 + "\x1b[11~" + kUp + kDown + kLeft + kRight + kHome + kDelete +
+                                "\x1b[15~" + kCtrlC + "\t" + kCtrlZ;
 
 // 10 PRINT "HI" / 20 GOTO 10
 const std::string kProgram = programFile({{10, "\x99 \"HI\""}, {20, "\x89 10"}});
@@ -266,7 +268,7 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
       {"esc erases the line", {"junk", kEsc, "game"}, "game"},
       {"edits stop at the line's ends", {kLeft + kBackspace + kHome + "game" + kRight + kDelete + kEnd}, "game"},
       {"ctrl+h is backspace", {"gamx\x08" "e"}, "game"},
-      {"other keys type nothing", {"ga" + kUp + kDown + kF1 + "\x1b[6~" + "me"}, "game"},
+      {"other keys type nothing", {"ga" + kUp + kDown + kF1 + "\x1b[6~" + kCtrlZ + "me"}, "game"},
       {"a line longer than a row, edited on its second row", {"X" + longTyping + kHome + kDelete}, longName},
   };
   for (const Case& c : cases) {
@@ -724,4 +726,361 @@ TEST_F(TerminalRun, TerminalWithoutColoursIsRefusedBeforeTheBanner) {
     EXPECT_FALSE(contains(session.output(), "\x1b"));
     EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()));
   }
+}
+
+// --- Job control and a resized window ---
+
+namespace {
+
+// The rows in view and the cursor, as a person sees them: each row's written text, and for each cell a
+// letter for the colour of a visible character ('.' for a blank or an empty cell).
+struct View {
+  std::vector<std::string> rows;
+  std::vector<std::string> colors;
+  ScreenModel::Position cursor;
+
+  bool operator==(const View& other) const {
+    return rows == other.rows && colors == other.colors && cursor == other.cursor;
+  }
+  friend std::ostream& operator<<(std::ostream& os, const View& view) {
+    for (std::size_t r = 0; r < view.rows.size(); ++r) {
+      if (!view.rows[r].empty()) os << "\n" << r << ": \"" << view.rows[r] << "\" " << view.colors[r];
+    }
+    return os << "\ncursor at " << view.cursor;
+  }
+};
+
+View viewOf(const ScreenModel& screen) {
+  View view;
+  const int top = screen.rowCount() - screen.height();
+  for (int r = 0; r < screen.height(); ++r) {
+    view.rows.push_back(screen.written(top + r));
+    std::string colors;
+    for (int column = 0; column < screen.width(); ++column) {
+      const ScreenModel::Cell cell = screen.cell(top + r, column);
+      if (cell.width == 0) continue;
+      const bool blank = cell.character.empty() || cell.character == " ";
+      colors += blank ? '.' : cell.color >= 0 ? "0123456789abcdef"[cell.color & 15] : 'x';
+    }
+    view.colors.push_back(colors.substr(0, colors.find_last_not_of('.') + 1));
+  }
+  view.cursor = screen.cursor();
+  view.cursor.row -= top;
+  return view;
+}
+
+struct Resize {
+  std::size_t at;  // the bytes of the stream that came before the window changed
+  int columns;
+};
+
+// The screen of a stream sent to a terminal of 30 rows that started `columns` wide and was resized
+// at each of `resizes`. Like the terminal it stands for, the model keeps the rows it has.
+ScreenModel screenAcross(std::string_view stream, int columns, const std::vector<Resize>& resizes) {
+  ScreenModel screen(columns, 30);
+  std::size_t fed = 0;
+  for (const Resize& resize : resizes) {
+    screen.feed(stream.substr(fed, resize.at - fed));
+    fed = resize.at;
+    screen.resize(resize.columns, 30);
+  }
+  screen.feed(stream.substr(fed));
+  return screen;
+}
+
+// The notice a shell writes when its job stops, on whatever screen the terminal shows.
+const std::string kStoppedNotice = "\r\n[1]+  Stopped                 lumvane\r\n$ ";
+
+bool rawModes(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+
+}  // namespace
+
+TEST_F(TerminalRun, StopAndContinueGiveTheTerminalBackAndDrawTheScreenAgain) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  struct Place {
+    const char* where;
+    std::function<void(PtySession&)> reach;
+    std::function<void(PtySession&)> finish;
+    std::vector<std::string> files;
+  };
+  const Place places[] = {
+      {"while a name is typed, the cursor inside it",
+       [](PtySession& s) {
+         ASSERT_TRUE(s.waitFor(kPrompt));
+         s.send("gamx" + kLeft);
+       },
+       [](PtySession& s) {
+         s.send(kDelete + "e\r");
+         ASSERT_TRUE(s.waitFor(kTextQuestion)) << printable(s.output());
+         s.send("yn");
+         TerminalRun::finish(s);
+       },
+       {"game.prg", "game.txt"}},
+      {"at a question, after the listing's first answer",
+       [](PtySession& s) {
+         TerminalRun::answer(s, "game", "n");
+         ASSERT_TRUE(s.waitFor(kHtmlQuestion));
+       },
+       [](PtySession& s) {
+         s.send("n");
+         TerminalRun::finish(s);
+       },
+       {"game.prg"}},
+  };
+  struct Way {
+    const char* how;
+    int signal;
+    bool throughTheBackground;
+  };
+  const Way ways[] = {{"SIGTSTP, fg", SIGTSTP, false}, {"SIGTSTP, bg, fg", SIGTSTP, true}, {"SIGSTOP, fg", SIGSTOP, false}};
+  for (const Place& place : places) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(place.where) + ", " + way.how);
+      std::remove(folder.pathOf("game.txt").c_str());
+      PtyOptions o = options();
+      o.jobControl = true;
+      PtySession session(o);
+      place.reach(session);
+      session.staysQuiet(100);
+      const std::string shown = session.output();
+      const ScreenModel before = screenOf(session, 80);
+      session.sendSignal(way.signal);
+      ASSERT_TRUE(session.waitStopped()) << session.programState();
+      if (way.signal == SIGTSTP) {
+        // Given back before the stop: the screen, the colours, the cursor and the settings.
+        EXPECT_EQ(printable(kRestore), printable(session.output().substr(shown.size())));
+        EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()))
+            << describeSettings(session.settingsNow());
+      }
+      // As a shell does when its job stops: the terminal and the shell's settings back, and a notice.
+      session.shellTakesTerminal(kStoppedNotice);
+      if (way.throughTheBackground) {
+        session.background();
+        // Running, but not in the foreground: the terminal is left alone.
+        EXPECT_TRUE(session.staysQuiet(300)) << printable(session.output().substr(shown.size()));
+        EXPECT_NE('T', session.programState());
+        EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()));
+      }
+      const std::size_t resumedAt = session.output().size();
+      session.foreground();
+      EXPECT_TRUE(session.waitFor(kSetUp)) << printable(session.output().substr(resumedAt));
+      session.staysQuiet(150);
+      EXPECT_EQ(0u, session.output().compare(resumedAt, kSetUp.size(), kSetUp))
+          << printable(session.output().substr(resumedAt));
+      EXPECT_TRUE(rawModes(session.settingsNow())) << describeSettings(session.settingsNow());
+      const ScreenModel after = screenOf(session, 80);
+      EXPECT_EQ(viewOf(before), viewOf(after));
+      EXPECT_TRUE(after.faults().empty()) << ::testing::PrintToString(after.faults());
+      place.finish(session);
+      EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output());
+      EXPECT_EQ(place.files, folder.names());
+      EXPECT_TRUE(terminalGivenBack(session));
+    }
+  }
+}
+
+TEST_F(TerminalRun, StopThatNoShellCanContinueTakesTheTerminalAgainAtOnce) {
+  // The session's child leads a session of its own: no shell could continue it, so the system drops
+  // the stop, and the run goes on with the terminal taken again.
+  PtySession session(options());
+  ASSERT_TRUE(session.waitFor(kPrompt));
+  session.send("ga");
+  session.staysQuiet(100);
+  const std::string shown = session.output();
+  session.sendSignal(SIGTSTP);
+  ASSERT_TRUE(session.waitFor(std::string(kRestore) + std::string(kSetUp))) << printable(session.output().substr(shown.size()));
+  session.staysQuiet(100);
+  if (ScreenModel::available()) {
+    ScreenModel before(80, 30);
+    before.feed(shown);
+    EXPECT_EQ(viewOf(before), viewOf(screenOf(session, 80)));
+  }
+  session.send("me\r");
+  TerminalRun::answer(session, "", "nn");
+  finish(session);
+  EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output());
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+TEST_F(TerminalRun, EveryWayOutAfterAStopGivesTheTerminalBack) {
+  struct Case {
+    const char* way;
+    std::function<void(PtySession&)> afterTheStop;
+    std::function<bool(const ChildStatus&)> endedAsItShould;
+  };
+  const auto exitsWith = [](int code) { return [code](const ChildStatus& s) { return s.exitedWith(code); }; };
+  const auto killedBy = [](int signal) { return [signal](const ChildStatus& s) { return s.killedBy(signal); }; };
+  const Case cases[] = {
+      // Keys typed before the program has the terminal again meet the shell's settings, so the test
+      // types once the program has sent its set-up.
+      {"fg, then the normal end",
+       [](PtySession& s) {
+         s.foreground();
+         ASSERT_TRUE(s.waitFor(kSetUp));
+         s.send("\r");
+         ASSERT_TRUE(s.waitFor(kTextQuestion));
+         s.send("nn");
+         TerminalRun::finish(s);
+       },
+       exitsWith(0)},
+      {"fg, then a break",
+       [](PtySession& s) {
+         s.foreground();
+         ASSERT_TRUE(s.waitFor(kSetUp));
+         s.send(kCtrlC);
+         ASSERT_TRUE(s.waitFor(kHitAnyKey));
+         pressKeysUntilEnd(s);
+       },
+       exitsWith(1)},
+      {"SIGTERM while stopped, then fg",
+       [](PtySession& s) {
+         s.sendSignal(SIGTERM);
+         s.foreground();
+       },
+       killedBy(SIGTERM)},
+      {"bg, then SIGHUP",
+       [](PtySession& s) {
+         s.background();
+         ASSERT_TRUE(s.staysQuiet(150));
+         s.sendSignal(SIGHUP);
+       },
+       killedBy(SIGHUP)},
+      {"bg, then SIGINT from outside",
+       [](PtySession& s) {
+         s.background();
+         ASSERT_TRUE(s.staysQuiet(150));
+         s.sendSignal(SIGINT);
+       },
+       killedBy(SIGINT)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    PtyOptions o = options();
+    o.jobControl = true;
+    PtySession session(o);
+    ASSERT_TRUE(session.waitFor(kPrompt));
+    session.send("game");
+    ASSERT_TRUE(session.waitFor("game"));
+    session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(session.waitStopped());
+    // Without a notice, so that the stream ends with what the program sent last.
+    session.shellTakesTerminal("");
+    c.afterTheStop(session);
+    const ChildStatus status = session.waitExit();
+    EXPECT_TRUE(c.endedAsItShould(status)) << status;
+    EXPECT_TRUE(terminalGivenBack(session));
+  }
+}
+
+TEST_F(TerminalRun, ResizedWindowIsDrawnAgainAndTheRowsAfterFollowItsWidth) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  folder.write("wide.prg", programFile({
+                               {10, std::string(12, '\x99') + "\"" + std::string(9, '\x1c') + "\""},
+                               {20, "\x8f " + std::string(70, 'Z')},
+                           }));
+  struct Case {
+    int columns;
+    // The rows in view once the window has its new size, a name half typed.
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {40, {"Quorlith v1.45. VIC-20 BASIC lister by t", "he lumvane project.", "", "Enter .PRG file name ? wi"}},
+      {100, {"Quorlith v1.45. VIC-20 BASIC lister by the lumvane project.", "", "Enter .PRG file name ? wi"}},
+      // Fewer columns than the prompt: it is broken at the row's end, and the name follows it.
+      {15, {"Quorlith v1.45.", " VIC-20 BASIC l", "ister by the lu", "mvane project.", "", "Enter .PRG file", " name ? wi"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    PtySession session(options());
+    ASSERT_TRUE(session.waitFor(kPrompt));
+    session.send("wi");
+    session.staysQuiet(100);
+    const std::size_t resizedAt = session.output().size();
+    session.resize(static_cast<unsigned short>(c.columns), 30);
+    session.staysQuiet(150);
+    std::vector<std::string> expected = c.rows;
+    expected.resize(30);
+    const View redrawn = viewOf(screenAcross(session.output(), 80, {{resizedAt, c.columns}}));
+    EXPECT_EQ(expected, redrawn.rows);
+    EXPECT_EQ((ScreenModel::Position{static_cast<int>(c.rows.size()) - 1, static_cast<int>(c.rows.back().size())}),
+              redrawn.cursor);
+
+    // The rest of the name, edited at the new width: the typed line is drawn where it now stands.
+    session.send("dx" + kBackspace + "e" + kLeft + kLeft + kDelete + "d\r");
+    // The dialogue is broken at the rows' ends too, so only the ends of its lines are looked for.
+    ASSERT_TRUE(session.waitFor("?\r\n")) << printable(session.output().substr(resizedAt));
+    session.send("nn");
+    ASSERT_TRUE(session.waitFor("exit.\r\n")) << printable(session.output().substr(resizedAt));
+    session.send("x");
+    EXPECT_TRUE(session.waitExit().exitedWith(0));
+    EXPECT_TRUE(terminalGivenBack(session));
+    const ScreenModel screen = screenAcross(session.output(), 80, {{resizedAt, c.columns}});
+    EXPECT_TRUE(screen.faults().empty()) << ::testing::PrintToString(screen.faults());
+    const std::size_t width = std::min(80, c.columns);
+    const int nameRow = screen.lastRowStartingWith(c.rows.back().substr(0, 3));
+    ASSERT_GE(nameRow, 0);
+    EXPECT_EQ(c.rows.back() + "de", screen.text(nameRow));
+    // Each row after the typed line: the questions as dialogue, then the listing by whole pieces.
+    int next = nameRow + 1;
+    const auto expectDialogue = [&](const std::string& text) {
+      for (std::size_t taken = 0; taken < text.size(); taken += width) {
+        EXPECT_EQ(text.substr(taken, width), screen.written(next++));
+      }
+    };
+    for (const std::string& question : {kTextQuestion, kHtmlQuestion, kLoadLine}) {
+      expectDialogue(question.substr(0, question.size() - 2));
+    }
+    for (const ProgramLine& line : {ProgramLine{10, std::string(12, '\x99') + "\"" + std::string(9, '\x1c') + "\""},
+                                    ProgramLine{20, "\x8f " + std::string(70, 'Z')}}) {
+      const std::vector<std::string> pieces = piecesOf(line);
+      std::size_t length = 0;
+      for (const std::string& piece : pieces) length += piece.size();
+      std::vector<std::string> rows;
+      for (std::size_t taken = 0; taken < length && next < screen.rowCount(); taken += rows.back().size()) {
+        rows.push_back(screen.written(next++));
+        if (rows.back().empty()) break;
+      }
+      EXPECT_EQ("", checkPieceRows(rows, pieces, width)) << "line " << line.number << ": "
+                                                         << ::testing::PrintToString(rows);
+    }
+    expectDialogue("Press any key to exit.");
+  }
+}
+
+TEST_F(TerminalRun, ResizeDuringTheListingShapesTheRowsThatFollow) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  folder.write("long.prg", programFile(longListingLines()));
+  PtySession session(options());
+  answer(session, "long", "n");
+  ASSERT_TRUE(session.waitFor(kHtmlQuestion));
+  session.send("n");
+  // The terminal stops reading, so the run waits in the middle of the listing; there the window shrinks.
+  ::poll(nullptr, 0, 150);
+  const std::size_t resizedAt = session.output().size();
+  session.resize(40, 30);
+  finish(session);
+  EXPECT_TRUE(session.waitExit().exitedWith(0));
+  EXPECT_TRUE(terminalGivenBack(session));
+  const ScreenModel screen = screenAcross(session.output(), 80, {{resizedAt, 40}});
+  // The screen as it stands at the end: the listing's last rows at the new width, whole pieces each.
+  const View end = viewOf(screen);
+  const int closing = 29 - static_cast<int>(std::find(end.rows.rbegin(), end.rows.rend(), "Press any key to exit.") - end.rows.rbegin());
+  ASSERT_GT(closing, 10) << end;
+  std::vector<std::string> rows(end.rows.begin(), end.rows.begin() + closing);
+  // The first row in view may be the tail of a line's rows; the rest are whole.
+  rows.erase(rows.begin());
+  const ProgramLine last = longListingLines().back();
+  std::vector<std::string> pieces = piecesOf(last);
+  std::size_t inView = 0;
+  for (const std::string& row : rows) inView += row.size();
+  std::size_t length = 0;
+  for (const std::string& piece : pieces) length += piece.size();
+  ASSERT_LE(inView, length) << end;
+  // Drop the pieces that scrolled away, so that the rows in view are checked against the line's end.
+  while (length > inView && !pieces.empty()) {
+    length -= pieces.front().size();
+    pieces.erase(pieces.begin());
+  }
+  EXPECT_EQ(length, inView) << "the rows in view do not start at a piece" << end;
+  EXPECT_EQ("", checkPieceRows(rows, pieces, 40)) << end;
 }

@@ -17,6 +17,8 @@ constexpr std::string_view kNoAlt = "{SYM}";
 constexpr std::string_view kLineNumberFont = "<FONT COLOR=blue> ";
 // Entries are copied in chunks of this many bytes.
 constexpr std::size_t kChunk = 16;
+// Bytes of a run written into one reservation of room.
+constexpr std::size_t kBytesPerRoom = 256;
 
 // A listing entry as page text: only the three characters that markup gives a meaning to are
 // escaped, as the entries hold no quote.
@@ -128,11 +130,16 @@ void HtmlListingWriter::writeLoadAddress(std::string_view loadAddressLine) {
 
 void HtmlListingWriter::writeLine(const ProgramLine& line) {
   const CharTables& tables = charTables();
-  const std::size_t bytes = line.byteCount;
-  // Each byte writes at most a slot and two font tags; a quote at most its own tags.
-  const std::size_t perByte = slotWidth_ + kKeywordFont.size() + kCloseFont.size() + kOpenQuote.size();
-  char* at = out_.reserve(kLineNumberFont.size() + LineNumberText::kRoom + kCloseFont.size() + bytes * perByte +
-                          kCloseFont.size() + kLineEnd.size());
+  // Each byte writes at most a slot and two font tags; a quote, or the line end, at most this.
+  const std::size_t perByte = slotWidth_ + kKeywordFont.size() + kCloseFont.size();
+  constexpr std::size_t kTags = kCloseFont.size() + kOpenQuote.size() + kCloseFont.size() + kLineEnd.size();
+  char* at = out_.reserve(kLineNumberFont.size() + LineNumberText::kRoom + kCloseFont.size() + kTags);
+  // Room is made for a part of a run at a time, so that a long line of long entries needs no
+  // buffer of its own size.
+  const auto makeRoom = [this, &at](std::size_t size) {
+    out_.commit(at);
+    at = out_.reserve(size + kTags);
+  };
   const auto put = [&at](std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     at += text.size();
@@ -157,31 +164,44 @@ void HtmlListingWriter::writeLine(const ProgramLine& line) {
   // Keywords next to each other share one red element; any other byte outside quotes closes it.
   bool keywordOpen = false;
   for (const LineRun& run : line) {
+    std::string_view rest = run.bytes;
     switch (run.kind) {
       case LineRun::kOutside:
-        for (const char byte : run.bytes) {
-          const auto code = static_cast<std::uint8_t>(byte);
-          const bool keyword = tables.isKeyword(code);
-          if (keyword != keywordOpen) {
-            if (keyword) {
-              put(kKeywordFont);
-            } else {
-              put(kCloseFont);
+        while (!rest.empty()) {
+          const std::string_view part = rest.substr(0, kBytesPerRoom);
+          rest.remove_prefix(part.size());
+          makeRoom(part.size() * perByte);
+          for (const char byte : part) {
+            const auto code = static_cast<std::uint8_t>(byte);
+            const bool keyword = tables.isKeyword(code);
+            if (keyword != keywordOpen) {
+              if (keyword) {
+                put(kKeywordFont);
+              } else {
+                put(kCloseFont);
+              }
+              keywordOpen = keyword;
             }
-            keywordOpen = keyword;
+            putEntry(code);
           }
-          putEntry(code);
         }
         break;
       case LineRun::kOpeningQuote:
+        makeRoom(0);
         if (keywordOpen) put(kCloseFont);
         keywordOpen = false;
         put(kOpenQuote);
         break;
       case LineRun::kInside:
-        for (const char byte : run.bytes) putEntry(256 + static_cast<std::uint8_t>(byte));
+        while (!rest.empty()) {
+          const std::string_view part = rest.substr(0, kBytesPerRoom);
+          rest.remove_prefix(part.size());
+          makeRoom(part.size() * perByte);
+          for (const char byte : part) putEntry(256 + static_cast<std::uint8_t>(byte));
+        }
         break;
       case LineRun::kClosingQuote:
+        makeRoom(0);
         put(kCloseQuote);
         break;
     }

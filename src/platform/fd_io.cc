@@ -23,10 +23,15 @@ void waitForRoom(int fd, FaultSite site, const SignalWatch* signals) {
 }
 
 // Writes until every byte is out, or, with `signals`, until a signal asks the run to end. Each pass
-// writes something, waits for room, or ends; a wait lasts only as long as the reader takes to read.
+// writes something, waits for room or for the terminal given back for a stop, or ends; a wait lasts only as long as the reader takes to read.
 void writeUntilSignalled(int fd, std::string_view bytes, FaultSite site, const SignalWatch* signals) {
   while (!bytes.empty()) {
     if (signals != nullptr && signals->pending()) return;
+    // Given back for a stop, the terminal is the shell's: the bytes wait until the run has it again.
+    if (signals != nullptr && signals->terminalAway()) {
+      waitForRoom(fd, site, signals);
+      continue;
+    }
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));

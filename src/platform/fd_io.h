@@ -19,7 +19,8 @@ class FdSink : public ByteSink {
  public:
   /// With `signals`, the screen is let go once a signal asks the run to end: what is not written by
   /// then is dropped, so that a screen that has stopped reading cannot keep the run from finishing its
-  /// files, and a hung-up terminal's failures are no longer reported.
+  /// files, and a hung-up terminal's failures are no longer reported. While the terminal is given back
+  /// for a stop, the bytes wait until the run has it again.
   FdSink(int fd, FaultSite site, const SignalWatch* signals = nullptr) : fd_(fd), site_(site), signals_(signals) {}
 
   void writeBytes(std::string_view bytes) override;

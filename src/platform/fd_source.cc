@@ -34,9 +34,14 @@ std::size_t FdSource::readSome(char* buffer, std::size_t capacity, int timeoutMs
       if (!timed) signals_->raiseAgain();
       return 0;
     }
+    // The screen is to be drawn again first; the wait for a person's key goes on afterwards.
+    if (!timed && signals_ != nullptr && signals_->terminalChanged()) return 0;
     pollfd ready{fd_, POLLIN, 0};
     const int wait = timed ? millisecondsUntil(deadline) : -1;
-    const int count = signals_ != nullptr ? signals_->poll(&ready, 1, wait) : ::poll(&ready, 1, wait);
+    const int count = signals_ != nullptr
+                          ? signals_->poll(&ready, 1, wait, timed ? SignalWatch::TerminalNews::kIgnore
+                                                                  : SignalWatch::TerminalNews::kWake)
+                          : ::poll(&ready, 1, wait);
     if (count < 0) {
       if (errno == EINTR) continue;
       throw RunError(hostErrorMessage(errno, FileAccess::kRead), FaultSite::kConsoleInput);

@@ -10,6 +10,9 @@ class FdSource : public ByteSource {
   /// With `signals`, a wait also ends when a signal asks the run to end. A timed wait (the poll for a
   /// key between listed lines) then returns at once with nothing; a wait without a time limit is one
   /// for a person's answer or key, when no listing file is open, so the run ends there by the signal.
+  /// Such a wait also returns with nothing when the terminal has changed (a new size, taken again
+  /// after a stop), so that the screen is drawn again before it goes on; while the terminal is away,
+  /// nothing is read from it.
   explicit FdSource(int fd, const SignalWatch* signals = nullptr) : fd_(fd), signals_(signals) {}
 
   std::size_t readSome(char* buffer, std::size_t capacity, int timeoutMs) override;

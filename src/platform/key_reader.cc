@@ -9,12 +9,12 @@ constexpr std::size_t kChunk = 4096;
 
 }  // namespace
 
-void KeyReader::fill(int timeoutMs) {
+std::size_t KeyReader::fill(int timeoutMs) {
   char buffer[kChunk];
   const std::size_t got = source_.readSome(buffer, sizeof buffer, timeoutMs);
   if (!terminal_) {
     for (std::size_t i = 0; i < got; ++i) keys_.emplace_back(1, buffer[i]);
-    return;
+    return got;
   }
   decoder_.feed(std::string_view(buffer, got), keys_);
   // A sequence left open at the end of a read is finished or ended now, even with keys waiting, so
@@ -28,16 +28,18 @@ void KeyReader::fill(int timeoutMs) {
       decoder_.feed(std::string_view(buffer, more), keys_);
     }
   }
+  return got;
 }
 
 Key KeyReader::take(int timeoutMs) {
   for (;;) {
     if (keys_.empty()) {
       if (source_.ended()) return {};
-      fill(timeoutMs);
+      const std::size_t got = fill(timeoutMs);
       if (keys_.empty()) {
-        // A timed wait that saw nothing; an untimed one only returns empty at the end of input.
-        if (timeoutMs >= 0 || source_.ended()) return {};
+        // A timed wait that saw nothing, the end of input, or an untimed wait woken without a byte.
+        // Bytes that made no key (a sequence not known) are followed by the next read.
+        if (timeoutMs >= 0 || source_.ended() || got == 0) return {};
         continue;
       }
     }

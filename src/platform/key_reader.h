@@ -12,7 +12,9 @@ class KeyReader {
   /// With `terminal` set, escape sequences are decoded; otherwise every byte is one key.
   KeyReader(ByteSource& source, bool terminal) : source_(source), terminal_(terminal) {}
 
-  /// The next key, waiting at most `timeoutMs` (-1: until one comes); empty when none came.
+  /// The next key, waiting at most `timeoutMs` (-1: until one comes); empty when none came. A wait
+  /// without a time limit is empty at the end of the input, or when the input was woken without a
+  /// byte (the terminal changed); `ended` tells the two apart.
   Key next(int timeoutMs) {
     // Between the lines of a listing read from a script, the keys have long run out.
     if (keys_.empty() && source_.ended()) return {};
@@ -33,7 +35,8 @@ class KeyReader {
 
  private:
   Key take(int timeoutMs);
-  void fill(int timeoutMs);
+  /// Reads once, and decodes; the number of bytes read.
+  std::size_t fill(int timeoutMs);
 
   ByteSource& source_;
   bool terminal_;

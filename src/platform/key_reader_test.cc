@@ -69,6 +69,19 @@ TEST(KeyReader, EscAtTheEndOfInputIsStillEsc) {
   EXPECT_TRUE(reader.ended());
 }
 
+TEST(KeyReader, WaitWokenWithoutAByteGivesNoKeyAndTheInputGoesOn) {
+  ScriptedKeyboard keyboard(std::vector<std::string>{"a", ScriptedKeyboard::kWoken, "\x1b[", "D", "b"});
+  KeyReader reader(keyboard, true);
+  EXPECT_EQ(reader.next(-1), "a");
+  EXPECT_EQ(reader.next(-1), "");
+  EXPECT_FALSE(reader.ended());
+  // A read whose bytes make no key yet is followed by the next, not taken for a wake.
+  EXPECT_EQ(reader.next(-1), scan(75));
+  EXPECT_EQ(reader.next(-1), "b");
+  EXPECT_EQ(reader.next(-1), "");
+  EXPECT_TRUE(reader.ended());
+}
+
 TEST(KeyReader, UnknownSequencesGiveNoKey) {
   ScriptedKeyboard keyboard("\x1b[Z\x1b[99~\x1bOzq");
   KeyReader reader(keyboard, true);

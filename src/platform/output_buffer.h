@@ -46,6 +46,8 @@ class OutputBuffer {
 
   /// Writes out what is held; the buffer is empty afterwards even when the write fails.
   void flush();
+  /// Drops what is held, unwritten.
+  void discard() { next_ = data_.get(); }
 
   std::size_t pending() const { return static_cast<std::size_t>(next_ - data_.get()); }
 

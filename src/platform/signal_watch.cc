@@ -57,6 +57,13 @@ sigset_t notedSet() {
   return set;
 }
 
+// The terminal's own signals, noted by its guard: a continue after a stop, a new window size.
+constexpr int kTerminalSignals[] = {SIGCONT, SIGWINCH};
+
+// How often a run that is away looks whether it is in the foreground again: soon enough to seem at
+// once after `fg`, seldom enough to cost nothing.
+constexpr int kAwayLookMs = 100;
+
 }  // namespace
 
 SignalWatch::SignalWatch(TerminalMode& terminal) : terminal_(terminal) {
@@ -92,28 +99,36 @@ bool SignalWatch::pending() const noexcept { return gNoted != 0; }
 
 int SignalWatch::signal() const noexcept { return gNoted; }
 
-int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs) const noexcept {
+int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs, TerminalNews news) const noexcept {
+  const bool wakeForNews = news == TerminalNews::kWake;
+  if (terminal_.away()) terminal_.reclaim();
   // A look without a wait can miss nothing: one that comes just after it is seen by the next look.
   if (timeoutMs == 0) {
-    if (gNoted == 0) return ::poll(descriptors, count, 0);
+    if (gNoted == 0 && !(wakeForNews && terminal_.changed())) return terminal_.away() ? 0 : ::poll(descriptors, count, 0);
     errno = EINTR;
     return -1;
   }
-  // The signals are held back between the look at the note and the wait, and let in by the wait
+  // The signals are held back between the look at the notes and the wait, and let in by the wait
   // itself, so one that comes in between ends the wait instead of being missed by it.
-  const sigset_t noted = notedSet();
+  sigset_t held = notedSet();
+  for (int number : kTerminalSignals) sigaddset(&held, number);
   sigset_t open;
-  ::pthread_sigmask(SIG_BLOCK, &noted, &open);
+  ::pthread_sigmask(SIG_BLOCK, &held, &open);
   int result = -1;
-  if (gNoted != 0) {
+  if (gNoted != 0 || (wakeForNews && terminal_.changed())) {
     errno = EINTR;
   } else {
+    // Away, the terminal belongs to the shell: a descriptor of it is not even looked at, and the wait
+    // is a short one, after which the caller asks again.
+    const bool away = terminal_.away();
+    if (away && (timeoutMs < 0 || timeoutMs > kAwayLookMs)) timeoutMs = kAwayLookMs;
     timespec limit{};
     limit.tv_sec = timeoutMs / 1000;
     limit.tv_nsec = static_cast<long>(timeoutMs % 1000) * 1000000L;
     sigset_t during = open;
     for (int number : kNotedSignals) sigdelset(&during, number);
-    result = ::ppoll(descriptors, count, timeoutMs < 0 ? nullptr : &limit, &during);
+    for (int number : kTerminalSignals) sigdelset(&during, number);
+    result = ::ppoll(away ? nullptr : descriptors, away ? 0 : count, timeoutMs < 0 ? nullptr : &limit, &during);
   }
   const int savedErrno = errno;
   ::pthread_sigmask(SIG_SETMASK, &open, nullptr);

@@ -25,9 +25,21 @@ class SignalWatch {
   /// The signal that arrived first; 0 while none has.
   int signal() const noexcept;
 
-  /// poll(2), except that it also returns -1 with errno EINTR once a signal is pending, one that
-  /// came just before the wait began included, so that a wait for a key cannot sleep through it.
-  int poll(pollfd* descriptors, nfds_t count, int timeoutMs) const noexcept;
+  /// Whether a wait also ends when the terminal has changed (see TerminalMode::changed): a wait for
+  /// a key does, so that the screen can be drawn again; a wait to write does not.
+  enum class TerminalNews { kWake, kIgnore };
+
+  /// poll(2), except that it also returns -1 with errno EINTR once a signal is pending, or with
+  /// kWake the terminal has changed, one that came just before the wait began included, so that a
+  /// wait for a key cannot sleep through it. While the terminal is away the descriptors are not
+  /// watched: the wait lasts until a signal comes, the time is up, or a tenth of a second has passed,
+  /// and each call first takes the terminal again if the run is in the foreground once more.
+  int poll(pollfd* descriptors, nfds_t count, int timeoutMs, TerminalNews news = TerminalNews::kIgnore) const noexcept;
+
+  /// True when the terminal has changed since the console last looked.
+  bool terminalChanged() const noexcept { return terminal_.changed(); }
+  /// True while the terminal is given back for a stop: nothing is written to it or read from it.
+  bool terminalAway() const noexcept { return terminal_.away(); }
 
   /// Gives the terminal back and ends the process by the pending signal with its default action.
   /// Only when `pending`.

@@ -126,6 +126,46 @@ TEST(SignalWatch, WaitReportsReadyDescriptorsWhenNoSignalCame) {
   EXPECT_NE(0, input.revents & POLLIN);
 }
 
+TEST(SignalWatch, WaitForAKeyEndsWhenTheTerminalHasChangedAndAWaitToWriteDoesNot) {
+  FakeTerminalMode terminal;
+  SignalWatch watch(terminal);
+  PipeEnds pipe;
+  terminal.resize(40, 30);
+  pollfd input{pipe.readEnd(), POLLIN, 0};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(-1, watch.poll(&input, 1, 3000, SignalWatch::TerminalNews::kWake));
+  EXPECT_EQ(EINTR, errno);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(-1, watch.poll(&input, 1, 0, SignalWatch::TerminalNews::kWake)) << "a look without a wait sees it too";
+  EXPECT_EQ(0, watch.poll(&input, 1, 10)) << "a wait to write goes on: the console is not the one waiting";
+  EXPECT_FALSE(watch.pending());
+  EXPECT_TRUE(watch.terminalChanged());
+}
+
+TEST(SignalWatch, WhileTheTerminalIsAwayItIsNotWatchedAndEachWaitLooksForTheForeground) {
+  FakeTerminalMode terminal;
+  SignalWatch watch(terminal);
+  PipeEnds pipe;
+  ASSERT_EQ(1, ::write(pipe.writeEnd(), "x", 1));
+  terminal.awayNow = true;
+  pollfd input{pipe.readEnd(), POLLIN, 0};
+  // A byte waits, but the terminal is the shell's: the wait is short and sees nothing.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(0, watch.poll(&input, 1, -1, SignalWatch::TerminalNews::kWake));
+  EXPECT_EQ(0, input.revents);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(0, watch.poll(&input, 1, 0, SignalWatch::TerminalNews::kWake));
+  EXPECT_EQ(2, terminal.reclaimCalls);
+  EXPECT_TRUE(watch.terminalAway());
+  // In the foreground again: taken again, which a wait for a key is woken for, and the byte is seen.
+  terminal.foregroundAgain = true;
+  EXPECT_EQ(-1, watch.poll(&input, 1, -1, SignalWatch::TerminalNews::kWake));
+  EXPECT_EQ(EINTR, errno);
+  EXPECT_FALSE(watch.terminalAway());
+  EXPECT_EQ(1, watch.poll(&input, 1, -1));
+  EXPECT_NE(0, input.revents & POLLIN);
+}
+
 TEST(SignalWatchDeathTest, RaiseAgainGivesTheTerminalBackAndEndsByTheSignal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const int signal : kNotedSignals) {

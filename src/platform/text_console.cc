@@ -48,10 +48,61 @@ void TextConsole::setUp() {
   styled_ = mode_.outputIsTerminal();
   interactive_ = styled_ && mode_.inputIsTerminal();
   keys_ = std::make_unique<KeyReader>(keyboard_, mode_.inputIsTerminal());
-  const int columns = mode_.columns();
-  width_ = columns > 0 ? std::min<std::size_t>(kGridColumns, static_cast<std::size_t>(columns)) : kGridColumns;
+  readSize();
   column_ = 0;
   currentColor_ = wantedColor_ = 15;
+  // What came before set-up is news no longer: the screen starts blank.
+  mode_.takeChanges();
+}
+
+void TextConsole::readSize() {
+  const int columns = mode_.columns();
+  width_ = columns > 0 ? std::min<std::size_t>(kGridColumns, static_cast<std::size_t>(columns)) : kGridColumns;
+  // Plain output has no rows to draw again.
+  if (!styled_) return;
+  const int rows = mode_.rows();
+  height_ = rows > 0 ? static_cast<std::size_t>(rows) : kUnknownHeightRows;
+  // Each line takes a row at least, so this many fill the screen; more are kept for a taller window.
+  constexpr std::size_t kSpareLines = 40;
+  copy_.keep(height_ + kSpareLines);
+}
+
+bool TextConsole::catchUp(bool waiting) {
+  if (!mode_.changed() && !(waiting && repaintDue_)) return false;
+  const TerminalChanges changes = mode_.takeChanges();
+  if (!styled_) return false;
+  if (changes.resized || changes.takenAgain) readSize();
+  if (changes.takenAgain) {
+    // Taken again in the colours of set-up.
+    currentColor_ = 15;
+  } else if (!waiting) {
+    // Between lines the rows that follow take the new width; the rest is drawn again at the next wait.
+    repaintDue_ = repaintDue_ || changes.resized;
+    return false;
+  }
+  repaint();
+  return true;
+}
+
+void TextConsole::repaint() {
+  repaintDue_ = false;
+  // What is held back is in the copy; written now it would only be cleared.
+  out_.discard();
+  emit(codes::kClearScreen);
+  emit(codes::kCursorHome);
+  const std::vector<ScreenCopy::Row> rows = copy_.rows(width_, height_);
+  column_ = 0;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (row > 0) newRow();
+    for (const ScreenCopy::Span& span : rows[row]) {
+      if (span.color != currentColor_) {
+        emit(std::string_view(kColorSequences[span.color & 15].data(), kColorSequenceSize));
+        currentColor_ = span.color;
+      }
+      emit(span.text);
+      column_ += span.cells;
+    }
+  }
 }
 
 void TextConsole::restore() noexcept {
@@ -97,6 +148,7 @@ void TextConsole::writePieces(std::string_view text, const PieceEnd* ends, std::
   if (!styled_) {
     out_.append(text);
   } else {
+    copy_.add(text, ends, count, currentColor_);
     std::size_t start = 0;
     for (const PieceEnd* piece = ends; piece != ends + count; ++piece) {
       wantedColor_ = piece->color;
@@ -113,11 +165,18 @@ void TextConsole::endLine() {
     return;
   }
   newRow();
+  copy_.endLine();
+  catchUp(false);
 }
 
 Key TextConsole::waitKey() {
-  out_.flush();
-  return keys_->next(-1);
+  // Each pass waits for a key; one woken without a key first meets what happened to the terminal.
+  for (;;) {
+    catchUp(true);
+    out_.flush();
+    Key key = keys_->next(-1);
+    if (!key.empty() || keys_->ended()) return key;
+  }
 }
 
 void TextConsole::pauseAndDiscardKeys(int milliseconds) {
@@ -137,19 +196,29 @@ TypedLine TextConsole::finishLine(LineEcho& echo, const LineEditor& editor, Line
   std::string moves;
   echo.moveToEnd(moves);
   emit(moves);
-  // A line that filled its last row has already moved the cursor to the next one.
+  // A line that filled its last row has already moved the cursor to the next one, and so has a
+  // prompt that filled its own.
   const std::size_t endCell = echo.endCell();
-  const bool onFreshRow = endCell > echo.startCell() && endCell % width_ == 0;
+  const bool onFreshRow = endCell % width_ == 0 && (endCell > echo.startCell() || typingOnNextRow_);
   column_ = endCell % width_;
-  if (end != LineEnd::kBreak && !onFreshRow) newRow();
+  copy_.add(line.text, typingColor_, currentColor_, true);
+  if (end == LineEnd::kBreak) return line;
+  if (!onFreshRow) newRow();
+  copy_.endLine();
   return line;
+}
+
+void TextConsole::startTyping() {
+  typingOnNextRow_ = column_ >= width_;
+  if (typingOnNextRow_) newRow();
 }
 
 TypedLine TextConsole::readLine(std::size_t maxLength) {
   LineEditor editor(maxLength);
   if (styled_) {
     applyColor();
-    if (column_ >= width_) newRow();
+    typingColor_ = currentColor_;
+    startTyping();
   }
   LineEcho echo(width_, column_);
   const bool streamInput = !mode_.inputIsTerminal();
@@ -159,11 +228,22 @@ TypedLine TextConsole::readLine(std::size_t maxLength) {
   // One key per pass; the line ends at Enter, at Ctrl+C or when the input ends.
   for (;;) {
     if (!keys_->hasWaitingKeys()) {
+      if (catchUp(true)) {
+        // The screen was drawn again, maybe at another width: the line so far is shown anew after it.
+        applyColor();
+        startTyping();
+        echo = LineEcho(width_, column_);
+        shown.clear();
+        echo.show(editor.text(), editor.cursor(), shown);
+        emit(shown);
+      }
       // The next key needs a read: what was typed so far is shown first.
       out_.flush();
       beeped = false;
     }
     const Key key = keys_->next(-1);
+    // Woken without a key: the terminal changed, and the next pass meets it.
+    if (key.empty() && !keys_->ended()) continue;
     const bool inputEnded = key.empty();
     const bool lineFeed = key.size() == 1 && key[0] == kLineFeed;
     if (streamInput && key.size() == 1 && key[0] == kEnterKey) keys_->skipLineFeed();

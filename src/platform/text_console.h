@@ -12,6 +12,7 @@
 #include "platform/key_reader.h"
 #include "platform/line_editor.h"
 #include "platform/output_buffer.h"
+#include "platform/screen_copy.h"
 #include "platform/terminal_mode.h"
 
 class LineEcho;
@@ -20,6 +21,8 @@ class TextConsole final : public Console {
  public:
   /// The grid is this wide, or narrower when the terminal is.
   static constexpr int kGridColumns = 80;
+  /// The height taken when the terminal does not tell its own.
+  static constexpr int kUnknownHeightRows = 24;
 
   TextConsole(ByteSink& screen, ByteSource& keyboard, TerminalMode& mode);
 
@@ -30,6 +33,7 @@ class TextConsole final : public Console {
   void write(std::string_view piece) override {
     // Plain output, a file or a pipe, takes the piece as it is; only a terminal has rows and colours.
     if (styled_) {
+      copy_.add(piece, wantedColor_, currentColor_);
       writeStyled(piece);
     } else {
       out_.append(piece);
@@ -54,6 +58,15 @@ class TextConsole final : public Console {
   void newRow();
   void emit(std::string_view bytes) { out_.append(bytes); }
   TypedLine finishLine(LineEcho& echo, const LineEditor& editor, LineEnd end);
+  /// Where a typed line starts: after the prompt, or on the next row when the prompt filled its own.
+  void startTyping();
+  void readSize();
+  /// Meets what has happened to the terminal. Taken again after a stop, the screen is drawn again at
+  /// once; resized, the rows that follow take the new width, and the screen is drawn again when the
+  /// console next waits (`waiting`: it is about to). True when the screen was drawn again.
+  bool catchUp(bool waiting);
+  /// Clears the screen and draws the rows in view from the copy, the cursor where the last one ends.
+  void repaint();
 
   TerminalMode& mode_;
   ByteSource& keyboard_;
@@ -63,7 +76,17 @@ class TextConsole final : public Console {
   bool styled_ = false;
   bool interactive_ = false;
   std::size_t width_ = kGridColumns;
+  std::size_t height_ = kUnknownHeightRows;
   std::size_t column_ = 0;
   int currentColor_ = 15;
   int wantedColor_ = 15;
+
+  // What the rows in view show, on a terminal; and whether they are to be drawn again at the next wait
+  // because the width changed since they were written.
+  ScreenCopy copy_;
+  bool repaintDue_ = false;
+
+  // While a line is typed: the colour it is shown in, and whether it starts on the row after the prompt.
+  int typingColor_ = 15;
+  bool typingOnNextRow_ = false;
 };

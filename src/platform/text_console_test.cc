@@ -695,4 +695,129 @@ TEST(TextConsole, PauseSendsOutputAndDropsKeysTypedSoFar) {
   EXPECT_EQ(rig.console.waitKey(), "k");
 }
 
+// --- Stops, continues and resizes ---
+
+// What a person sees: each row in view as written, the colour of each visible character, the cursor.
+std::vector<std::string> seen(const ScreenModel& screen) {
+  std::vector<std::string> rows;
+  const int top = screen.rowCount() - screen.height();
+  for (int r = 0; r < screen.height(); ++r) {
+    std::string colors;
+    for (int column = 0; column < screen.width(); ++column) {
+      const ScreenModel::Cell cell = screen.cell(top + r, column);
+      const bool blank = cell.character.empty() || cell.character == " ";
+      colors += blank ? '.' : "0123456789abcdef"[cell.color & 15];
+    }
+    rows.push_back(screen.written(top + r) + " | " + colors.substr(0, colors.find_last_not_of('.') + 1));
+  }
+  const ScreenModel::Position cursor = screen.cursor();
+  rows.push_back("cursor " + std::to_string(cursor.row - top) + "," + std::to_string(cursor.column));
+  return rows;
+}
+
+// The set-up's colours, which a terminal taken again after a stop has been sent.
+const std::string kSetUpColours = "\x1b[40;97m";
+
+TEST(TextConsole, TakenAgainAfterAStopTheRowsInViewAreDrawnAsTheyWere) {
+  // Five rows high, so that the first lines have scrolled away; then a question waits for its key.
+  ConsoleRig rig(std::vector<std::string>{ScriptedKeyboard::kWoken, "y"}, true, true, 80);
+  rig.mode.rowCount = 5;
+  rig.console.setUp();
+  TextConsole& c = rig.console;
+  for (int i = 0; i < 3; ++i) {
+    c.write("line " + std::to_string(i));
+    c.endLine();
+  }
+  const std::string text = "10 PRINT \"HI\"";
+  const PieceEnd ends[] = {{3, kPcBlue}, {8, kPcRed}, {9, kPcBrightWhite}, {13, kPcGreen}};
+  c.writePieces(text, ends, 4);
+  c.setColor(kPcBrightWhite);
+  c.endLine();
+  c.write("Text output file   [Y]es/[n]o ?");
+  c.endLine();
+  std::size_t stoppedAt = 0;
+  rig.keyboard.onRead = [&] {
+    if (rig.keyboard.readCalls != 1) return;
+    stoppedAt = rig.screen.bytes.size();
+    rig.mode.changes.takenAgain = true;
+  };
+  EXPECT_EQ("y", c.waitKey());
+  SKIP_WITHOUT_SCREEN_MODEL();
+  ScreenModel before(80, 5);
+  before.feed(rig.screen.bytes.substr(0, stoppedAt));
+  // The terminal was cleared when it was taken again; what follows is the console's alone.
+  ScreenModel after(80, 5);
+  after.feed(kSetUpColours + rig.screen.bytes.substr(stoppedAt));
+  EXPECT_EQ(seen(before), seen(after));
+  EXPECT_EQ((std::vector<std::string>{"line 1 | ffff.f", "line 2 | ffff.f", "10 PRINT \"HI\" | 11.44444.2222",
+                                      "Text output file   [Y]es/[n]o ? | ffff.ffffff.ffff...ffffffffff.f", " | ",
+                                      "cursor 4,0"}),
+            seen(after));
+  EXPECT_TRUE(after.faults().empty()) << ::testing::PrintToString(after.faults());
+}
+
+TEST(TextConsole, LineBeingTypedIsDrawnAgainAtTheNewWidth) {
+  ConsoleRig rig(std::vector<std::string>{"abcdefgh", ScriptedKeyboard::kWoken, "ij", ScriptedKeyboard::kPause, "\r"},
+                 true, true, 20);
+  rig.mode.rowCount = 6;
+  rig.console.setUp();
+  std::size_t resizedAt = 0;
+  std::string beforeEnter;
+  rig.keyboard.onRead = [&] {
+    if (rig.keyboard.readCalls == 2) {
+      resizedAt = rig.screen.bytes.size();
+      rig.mode.resize(10, 6);
+    }
+    beforeEnter = rig.screen.bytes;
+  };
+  rig.console.write("Enter name ? ");
+  EXPECT_EQ("abcdefghij", rig.console.readLine(255).text);
+  rig.console.write("next");
+  SKIP_WITHOUT_SCREEN_MODEL();
+  ScreenModel typing(20, 6);
+  typing.feed(beforeEnter.substr(0, resizedAt));
+  typing.resize(10, 6);
+  typing.feed(beforeEnter.substr(resizedAt));
+  // The prompt is longer than the row now: broken at its end, and the typing goes on after it.
+  EXPECT_EQ((std::vector<std::string>{"Enter name", " ? abcdefg", "hij"}), typing.rows());
+  EXPECT_EQ((ScreenModel::Position{2, 3}), typing.cursor());
+  ScreenModel done(20, 6);
+  done.feed(rig.shown().substr(0, resizedAt));
+  done.resize(10, 6);
+  done.feed(rig.shown().substr(resizedAt));
+  EXPECT_EQ((std::vector<std::string>{"Enter name", " ? abcdefg", "hij", "next"}), done.rows());
+  EXPECT_TRUE(done.faults().empty()) << ::testing::PrintToString(done.faults());
+}
+
+TEST(TextConsole, ResizeBetweenLinesShapesTheRowsAfterAndTheScreenIsDrawnAgainAtTheNextWait) {
+  ConsoleRig rig(std::vector<std::string>{"k"}, true, true, 80);
+  rig.mode.rowCount = 10;
+  rig.console.setUp();
+  const std::string first(50, 'a');
+  const std::string second(50, 'b');
+  rig.console.write(first);
+  rig.mode.resize(30, 10);
+  rig.console.endLine();
+  rig.console.write(second);
+  rig.console.endLine();
+  // The rows after the resize were made 30 wide; the one before is left until the wait.
+  EXPECT_EQ(first + "\r\n" + second.substr(0, 30) + "\r\n" + second.substr(30) + "\r\n", rig.shown());
+  const std::size_t waitedAt = rig.shown().size();
+  EXPECT_EQ("k", rig.console.waitKey());
+  EXPECT_EQ("\x1b[2J\x1b[H" + first.substr(0, 30) + "\r\n" + first.substr(30) + "\r\n" + second.substr(0, 30) +
+                "\r\n" + second.substr(30) + "\r\n",
+            rig.shown().substr(waitedAt));
+}
+
+TEST(TextConsole, ChangesMeanNothingToPlainOutput) {
+  ConsoleRig rig(std::vector<std::string>{ScriptedKeyboard::kWoken, "k"}, false, false);
+  rig.console.write("a");
+  rig.mode.changes.takenAgain = true;
+  rig.mode.resize(10, 10);
+  rig.console.endLine();
+  EXPECT_EQ("k", rig.console.waitKey());
+  EXPECT_EQ("a\n", rig.shown());
+  EXPECT_FALSE(rig.mode.changed()) << "the changes are taken, so that a wait does not keep waking for them";
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
 #include "fake_terminal_mode.h"
 #include "memory_file_system.h"
+#include "platform/signal_watch.h"
 #include "platform/text_console.h"
 #include "scripted_keyboard.h"
 #include "string_sink.h"
@@ -27,8 +30,8 @@ struct RunRig {
   explicit RunRig(std::string typed, bool terminals = false)
       : RunRig(std::vector<std::string>{std::move(typed)}, terminals) {}
 
-  int run() {
-    const int status = runLumvane(console, files);
+  int run(const ErrorOutput& errors = {}, const SignalWatch* signals = nullptr) {
+    const int status = runLumvane(console, files, errors, signals);
     EXPECT_GE(mode.leaveCalls, 1) << "the terminal is given back on every way out";
     return status;
   }
@@ -40,43 +43,117 @@ struct RunRig {
   MemoryFileSystem files;
 };
 
-TEST(RunDriver, WholeRunInPlainText) {
+
+
+TEST(RunDriver, WholeRunsShowExactlyTheirTranscripts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> typed;
+    bool terminals;
+    std::string program;  // as game.prg, or GAME.prg for the answer GAME.prg; none when empty
+    int status;
+    std::string shown;
+    std::vector<std::string> opened;
+  };
+  const std::string questions = "Text output file   [Y]es/[n]o ?\nHTML output file   [Y]es/[n]o ?\n";
+  const Case cases[] = {
+      {"text listing in plain text", {"game\nyn"}, false, kHelloProgram, kExitSuccess,
+       kBanner + "\n\nEnter .PRG file name ? game\n" + questions +
+           "LOAD address $1001\n10 PRINT \"HI\"\nPress any key to exit.\n",
+       {"game.prg", "game.txt"}},
+      {"graphics and image path asked only after HTML yes", {"GAME.prg\r\nnyyimg/\r\n"}, false, kClearProgram,
+       kExitSuccess,
+       kBanner + "\n\nEnter .PRG file name ? GAME.prg\n" + questions +
+           "HTML file graphics [y]es/[N]o ?\nHTML image path or [ENTER]    ? img/\n"
+           "LOAD address $1001\n10 PRINT\"{CLR}\"\nPress any key to exit.\n",
+       {"GAME.prg", "GAME.htm"}},
+      {"missing program", {"nope\nyn"}, false, "", kExitFailure,
+       kBanner + "\n\nEnter .PRG file name ? nope\n" + questions +
+           "\nFile not found in module LUMVANE  at address 0C31:0044\n",
+       {"nope.prg"}},
+      {"end of input at a question", {"game\ny"}, false, kHelloProgram, kExitFailure,
+       kBanner + "\n\nEnter .PRG file name ? game\n" + questions +
+           "\nInput past end of file in module LUMVANE  at address 0BA4:01C6\n",
+       {}},
+      {"interactive run in colour", {"game\ryn", "k"}, true, kHelloProgram, kExitSuccess,
+       kBanner +
+           "\r\n\r\nEnter .PRG file name ? game\r\x1b[27C\r\n"
+           "Text output file   [Y]es/[n]o ?\r\nHTML output file   [Y]es/[n]o ?\r\n"
+           "LOAD address $1001\r\n\x1b[34m10 \x1b[31mPRINT \x1b[32m\"HI\"\r\n\x1b[97mPress any key to exit.\r\n",
+       {"game.prg", "game.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRig rig(c.typed, c.terminals);
+    if (!c.program.empty()) rig.files.files[c.opened.empty() ? "game.prg" : c.opened.front()] = c.program;
+    EXPECT_EQ(rig.run(), c.status);
+    EXPECT_EQ(rig.screen.bytes, c.shown);
+    EXPECT_EQ(rig.files.opened, c.opened);
+    EXPECT_TRUE(rig.keyboard.drained()) << "every key typed was read";
+  }
+}
+
+TEST(RunDriver, ListingsHoldTheProgramAndNothingIsLeftOfWhatWasNotAskedFor) {
   RunRig rig("game\nyn");
   rig.files.files["game.prg"] = kHelloProgram;
   EXPECT_EQ(rig.run(), kExitSuccess);
-  EXPECT_EQ(rig.screen.bytes, kBanner +
-                                  "\n"
-                                  "\n"
-                                  "Enter .PRG file name ? game\n"
-                                  "Text output file   [Y]es/[n]o ?\n"
-                                  "HTML output file   [Y]es/[n]o ?\n"
-                                  "LOAD address $1001\n"
-                                  "10 PRINT \"HI\"\n"
-                                  "Press any key to exit.\n");
-  EXPECT_EQ(rig.files.opened, (std::vector<std::string>{"game.prg", "game.txt"}));
-  EXPECT_EQ(rig.files.readLimits, std::vector<std::size_t>{32767});
   EXPECT_EQ(rig.files.files["game.txt"], "10 PRINT \"HI\"\r\n");
   EXPECT_EQ(rig.files.closed, std::vector<std::string>{"game.txt"});
+  EXPECT_EQ(rig.files.readLimits, std::vector<std::size_t>{32767});
   EXPECT_FALSE(rig.files.exists("game.htm"));
+
+  RunRig graphics("GAME.prg\r\nnyyimg/\r\n");
+  graphics.files.files["GAME.prg"] = kClearProgram;
+  EXPECT_EQ(graphics.run(), kExitSuccess);
+  EXPECT_NE(graphics.files.files["GAME.htm"].find("<IMG SRC=img/d3.bmp ALT={CLR}>"), std::string::npos)
+      << graphics.files.files["GAME.htm"];
 }
 
-TEST(RunDriver, GraphicsAndImagePathAreAskedOnlyAfterHtmlYes) {
-  RunRig rig("GAME.prg\r\nnyyimg/\r\n");
-  rig.files.files["GAME.prg"] = kClearProgram;
-  EXPECT_EQ(rig.run(), kExitSuccess);
-  EXPECT_EQ(rig.screen.bytes, kBanner +
-                                  "\n"
-                                  "\n"
-                                  "Enter .PRG file name ? GAME.prg\n"
-                                  "Text output file   [Y]es/[n]o ?\n"
-                                  "HTML output file   [Y]es/[n]o ?\n"
-                                  "HTML file graphics [y]es/[N]o ?\n"
-                                  "HTML image path or [ENTER]    ? img/\n"
-                                  "LOAD address $1001\n"
-                                  "10 PRINT\"{CLR}\"\n"
-                                  "Press any key to exit.\n");
-  EXPECT_EQ(rig.files.opened, (std::vector<std::string>{"GAME.prg", "GAME.htm"}));
-  EXPECT_NE(rig.files.files["GAME.htm"].find("<IMG SRC=img/"), std::string::npos) << rig.files.files["GAME.htm"];
+TEST(RunDriver, ReportLineGoesToStandardErrorWhenThatIsNotTheScreenOrTheScreenFailed) {
+  struct Case {
+    const char* what;
+    bool separate;
+    std::size_t screenRoom;  // 0: no limit
+    std::string errors;
+  };
+  const std::string report = "File not found in module LUMVANE  at address 0C31:0044\n";
+  const Case cases[] = {
+      {"standard error is the screen", false, 0, ""},
+      {"standard error is a file of its own", true, 0, report},
+      // The screen fails at the first prompt, and that failure is the report.
+      {"the screen takes nothing", false, 1, "Disk full in module LUMVANE  at address 0C31:02B6\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StringSink screen(c.screenRoom == 0 ? std::string::npos : c.screenRoom);
+    ScriptedKeyboard keyboard("nope\nyn");
+    FakeTerminalMode mode(false, false);
+    TextConsole console(screen, keyboard, mode);
+    MemoryFileSystem files;
+    StringSink standardError;
+    EXPECT_EQ(runLumvane(console, files, ErrorOutput{&standardError, c.separate}), kExitFailure);
+    EXPECT_EQ(standardError.bytes, c.errors);
+  }
+}
+
+TEST(RunDriver, SignalNotedEndsTheListingAfterTheLineAndSkipsTheClosingPrompt) {
+  // 10 PRINT, 20 PRINT, 30 PRINT.
+  const std::string program("\x01\x10\x07\x10\x0a\x00\x99\x00\x0d\x10\x14\x00\x99\x00\x13\x10\x1e\x00\x99\x00\x00\x00", 22);
+  FakeTerminalMode terminal(false, false);
+  SignalWatch signals(terminal);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  ASSERT_TRUE(signals.pending());
+  RunRig rig("game\nyyn");
+  rig.files.files["game.prg"] = program;
+  rig.run({}, &signals);
+  const std::string& shown = rig.screen.bytes;
+  EXPECT_NE(shown.find("LOAD address $1001\n10 PRINT\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("20 PRINT"), std::string::npos) << "the listing ends after the line being written";
+  EXPECT_EQ(shown.find("Press any key"), std::string::npos);
+  EXPECT_EQ(rig.files.files["game.txt"], "10 PRINT\r\n");
+  const std::string& page = rig.files.files["game.htm"];
+  EXPECT_EQ(page.substr(page.size() - 16), "</BODY></HTML>\r\n") << "the page has its foot";
+  EXPECT_EQ(rig.files.closed, (std::vector<std::string>{"game.htm", "game.txt"}));
 }
 
 TEST(RunDriver, FilesOpenInOrderProgramTextHtmlAndCloseHtmlFirst) {
@@ -112,22 +189,6 @@ TEST(RunDriver, EmptyAnswerEndsTheRunAndOpensNothing) {
   EXPECT_EQ(rig.screen.bytes, kBanner + "\n\nEnter .PRG file name ? \n");
 }
 
-TEST(RunDriver, MissingProgramIsFileNotFoundAndNoListingIsCreated) {
-  RunRig rig("nope\nyn");
-  EXPECT_EQ(rig.run(), kExitFailure);
-  EXPECT_EQ(rig.screen.bytes, kBanner +
-                                  "\n"
-                                  "\n"
-                                  "Enter .PRG file name ? nope\n"
-                                  "Text output file   [Y]es/[n]o ?\n"
-                                  "HTML output file   [Y]es/[n]o ?\n"
-                                  "\n"
-                                  "File not found in module LUMVANE  at address 0C31:0044\n");
-  EXPECT_EQ(rig.files.opened, std::vector<std::string>{"nope.prg"});
-  EXPECT_FALSE(rig.files.exists("nope.prg"));
-  EXPECT_FALSE(rig.files.exists("nope.txt"));
-  EXPECT_FALSE(rig.files.exists("nope.htm"));
-}
 
 TEST(RunDriver, FatalErrorLineNamesTheModuleAndTheCodeLocation) {
   const struct {
@@ -174,20 +235,6 @@ TEST(RunDriver, ListingWriteFailureKeepsWhatWasWritten) {
   EXPECT_EQ(rig.screen.bytes.substr(rig.screen.bytes.size() - report.size()), report);
 }
 
-TEST(RunDriver, EndOfInputAtAQuestionIsInputPastEndOfFile) {
-  RunRig rig("game\ny");
-  rig.files.files["game.prg"] = kHelloProgram;
-  EXPECT_EQ(rig.run(), kExitFailure);
-  EXPECT_EQ(rig.screen.bytes, kBanner +
-                                  "\n"
-                                  "\n"
-                                  "Enter .PRG file name ? game\n"
-                                  "Text output file   [Y]es/[n]o ?\n"
-                                  "HTML output file   [Y]es/[n]o ?\n"
-                                  "\n"
-                                  "Input past end of file in module LUMVANE  at address 0BA4:01C6\n");
-  EXPECT_EQ(rig.files.opened, std::vector<std::string>{});
-}
 
 TEST(RunDriver, BreakShowsBreakRightAfterTheTypedText) {
   RunRig rig("gam\x03" "e\nyy");
@@ -241,21 +288,6 @@ TEST(RunDriver, ReportDoesNotWaitWhenNotInteractive) {
   EXPECT_FALSE(rig.keyboard.drained());
 }
 
-TEST(RunDriver, InteractiveRunInColourEndsAfterTheClosingKey) {
-  RunRig rig(std::vector<std::string>{"game\ryn", "k"}, true);
-  rig.files.files["game.prg"] = kHelloProgram;
-  EXPECT_EQ(rig.run(), kExitSuccess);
-  EXPECT_EQ(rig.screen.bytes, kBanner +
-                                  "\r\n"
-                                  "\r\n"
-                                  "Enter .PRG file name ? game\r\x1b[27C\r\n"
-                                  "Text output file   [Y]es/[n]o ?\r\n"
-                                  "HTML output file   [Y]es/[n]o ?\r\n"
-                                  "LOAD address $1001\r\n"
-                                  "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"HI\"\r\n"
-                                  "\x1b[97mPress any key to exit.\r\n");
-  EXPECT_TRUE(rig.keyboard.drained());
-}
 
 TEST(RunDriver, EachByteAfterTheDialogueIsOnePollAndEscStopsTheListing) {
   // 10 PRINT, 20 PRINT, 30 PRINT.
