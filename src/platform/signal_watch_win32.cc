@@ -79,7 +79,7 @@ bool SignalWatch::pending() const noexcept { return gNoted != 0; }
 
 int SignalWatch::signal() const noexcept { return gNoted; }
 
-int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs) const noexcept {
+int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs, TerminalNews) const noexcept {
   // Windows has nothing to wait on here but time, and a request that ends the wait.
   if (descriptors != nullptr || count != 0) {
     errno = EINVAL;

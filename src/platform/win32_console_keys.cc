@@ -49,38 +49,38 @@ Win32ConsoleKeys::~Win32ConsoleKeys() noexcept {
   gBreakTyped = nullptr;
 }
 
-bool Win32ConsoleKeys::readRecords() {
-  bool resized = false;
+void Win32ConsoleKeys::takeRecords() {
   for (int count = gBreakKeys.exchange(0); count > 0; --count) keys_.emplace_back(1, kCtrlC);
-  DWORD waiting = 0;
-  if (!::GetNumberOfConsoleInputEvents(mode_.input(), &waiting)) {
-    const DWORD error = ::GetLastError();
-    if (isEndOfInput(error)) {
-      ended_ = true;
-      return false;
+  if (pending_.empty()) {
+    DWORD waiting = 0;
+    INPUT_RECORD records[kRecordsPerRead];
+    DWORD got = 0;
+    if (!::GetNumberOfConsoleInputEvents(mode_.input(), &waiting) ||
+        (waiting > 0 && !::ReadConsoleInputW(mode_.input(), records, kRecordsPerRead, &got))) {
+      const DWORD error = ::GetLastError();
+      if (isEndOfInput(error)) {
+        ended_ = true;
+        return;
+      }
+      throw RunError(hostErrorMessage(static_cast<int>(error), FileAccess::kRead), FaultSite::kConsoleInput);
     }
-    throw RunError(hostErrorMessage(static_cast<int>(error), FileAccess::kRead), FaultSite::kConsoleInput);
+    pending_.insert(pending_.end(), records, records + got);
   }
-  if (waiting == 0) return false;
-  INPUT_RECORD records[kRecordsPerRead];
-  DWORD got = 0;
-  if (!::ReadConsoleInputW(mode_.input(), records, kRecordsPerRead, &got)) {
-    const DWORD error = ::GetLastError();
-    if (isEndOfInput(error)) {
-      ended_ = true;
-      return false;
-    }
-    throw RunError(hostErrorMessage(static_cast<int>(error), FileAccess::kRead), FaultSite::kConsoleInput);
-  }
-  for (DWORD i = 0; i < got; ++i) {
-    if (records[i].EventType == KEY_EVENT) {
-      records_.add(records[i].Event.KeyEvent, keys_);
-    } else if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+  // Up to a window size event: the keys typed before it are handed out first, then the wait ends for
+  // the screen to take the new size, and the keys typed after it come after that.
+  while (!pending_.empty()) {
+    const INPUT_RECORD record = pending_.front();
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      // Told once the keys before it have been taken.
+      if (!keys_.empty()) return;
+      pending_.pop_front();
       mode_.noteResize();
-      resized = true;
+      wakeDue_ = true;
+      return;
     }
+    pending_.pop_front();
+    if (record.EventType == KEY_EVENT) records_.add(record.Event.KeyEvent, keys_);
   }
-  return resized;
 }
 
 std::size_t Win32ConsoleKeys::handOut(char* buffer, std::size_t capacity) {
@@ -116,13 +116,17 @@ std::size_t Win32ConsoleKeys::readSome(char* buffer, std::size_t capacity, int t
       if (!timed) signals_->raiseAgain();
       return 0;
     }
-    const bool resized = readRecords();
+    takeRecords();
     if (ended_) return 0;
     const std::size_t given = handOut(buffer, capacity);
     if (given > 0) return given;
     // A key too large for the room given waits for a larger one.
     if (!keys_.empty()) return 0;
-    if (resized && !timed) return 0;
+    if (wakeDue_ && !timed) {
+      wakeDue_ = false;
+      return 0;
+    }
+    if (!pending_.empty()) continue;
     DWORD slice = INFINITE;
     if (timed) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

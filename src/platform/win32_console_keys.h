@@ -18,7 +18,8 @@ class Win32ConsoleMode;
 /// for the rest of a sequence, is answered at once with nothing. Ctrl+Break typed at the console
 /// (and Ctrl+C where the console reports it as an event all the same, as wine does) comes as the
 /// key Ctrl+C while one of these reads the console. A window size event is told to `mode`, and
-/// ends a wait without a time limit with nothing, so that the screen can follow the new size. With
+/// ends a wait without a time limit with nothing, after the keys typed before it and before those
+/// typed after it, so that the screen follows the new size in between. With
 /// `signals`, a request to end the run ends a wait: a timed one returns, one without a limit ends
 /// the process by the request.
 class Win32ConsoleKeys : public ByteSource {
@@ -33,14 +34,16 @@ class Win32ConsoleKeys : public ByteSource {
   bool ended() const override { return ended_; }
 
  private:
-  /// Takes the records waiting; true when a window size event was among them.
-  bool readRecords();
+  /// Takes the records waiting, up to a window size event.
+  void takeRecords();
   std::size_t handOut(char* buffer, std::size_t capacity);
 
   Win32ConsoleMode& mode_;
   const SignalWatch* signals_;
   Win32KeyRecords records_;
+  std::deque<INPUT_RECORD> pending_;  // read from the console, not yet taken
   std::deque<Key> keys_;
+  bool wakeDue_ = false;
   bool escapeGiven_ = false;
   bool ended_ = false;
 };

@@ -107,22 +107,29 @@ TEST_F(Win32ConsoleKeysOnConsole, BreakKeysComeAsCtrlCOnlyWhileTheConsoleIsRead)
   EXPECT_FALSE(deliverBreakKey());
 }
 
-TEST_F(Win32ConsoleKeysOnConsole, AWindowSizeEventIsToldAndEndsAWaitWithNothing) {
+TEST_F(Win32ConsoleKeysOnConsole, AWindowSizeEventEndsAWaitBetweenTheKeysBeforeAndAfterIt) {
   SKIP_WITHOUT_CONSOLE(console);
   INPUT_RECORD resized{};
   resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
   resized.Event.WindowBufferSizeEvent.dwSize = COORD{100, 40};
-  type({resized});
+  type({keyRecord(true, 'A', 30, L'a'), resized, keyRecord(true, 'B', 48, L'b')});
+  EXPECT_EQ("a", read(-1));
   EXPECT_FALSE(mode->takeResize());
+  // The wait without a time limit ends with nothing, the screen to take the new size.
   EXPECT_EQ("", read(-1));
   EXPECT_TRUE(mode->takeResize());
   EXPECT_FALSE(mode->takeResize());
+  EXPECT_EQ("b", read(-1));
+  // A timed read, a poll between listed lines, does not end for it: the size is told all the same.
+  type({resized, keyRecord(true, 'C', 46, L'c')});
+  EXPECT_EQ("c", read(0));
+  EXPECT_TRUE(mode->takeResize());
   // Other records are passed over; a key after them is read as usual.
   INPUT_RECORD focus{};
   focus.EventType = FOCUS_EVENT;
   focus.Event.FocusEvent.bSetFocus = TRUE;
-  type({focus, keyRecord(true, 'B', 48, L'b')});
-  EXPECT_EQ("b", read(-1));
+  type({focus, keyRecord(true, 'D', 32, L'd')});
+  EXPECT_EQ("d", read(-1));
   EXPECT_FALSE(mode->takeResize());
 }
 

@@ -29,7 +29,15 @@ class Win32ConsoleMode : public TerminalMode {
   /// The width of the window onto the screen buffer shown.
   int columns() const override;
   /// The height of that window.
-  int rows() const;
+  int rows() const override;
+
+  /// A window size event since the last call: the screen is to take the window's new size.
+  TerminalChanges takeChanges() noexcept override {
+    TerminalChanges changes;
+    changes.resized = takeResize();
+    return changes;
+  }
+  bool changed() const noexcept override { return resized_; }
 
   /// Where the screen is written: the run's own buffer once it is made (out of sight after `leave`),
   /// the output handle before that.

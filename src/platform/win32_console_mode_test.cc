@@ -6,6 +6,9 @@
 #include <exception>
 #include <string>
 
+#include "platform/text_console.h"
+#include "platform/win32_console_keys.h"
+#include "platform/win32_console_sink.h"
 #include "run_error.h"
 #include "scratch_folder.h"
 #include "win32_test_console.h"
@@ -190,6 +193,51 @@ TEST_F(Win32ConsoleModeOnConsole, AFaultThatNothingHandlesGivesTheConsoleBack) {
         ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
       },
       "");
+  expectGivenBack();
+}
+
+// The whole Windows console under the text console: a window made narrower while a line is typed
+// is followed as SIGWINCH is on Linux, the rows in view drawn again at the new width.
+TEST_F(Win32ConsoleModeOnConsole, ANarrowerWindowIsFollowedByTheTextConsole) {
+  SKIP_WITHOUT_CONSOLE(console);
+  ::FlushConsoleInputBuffer(input);
+  Win32ConsoleMode mode(input, output);
+  Win32ConsoleSink screen(mode);
+  Win32ConsoleKeys keys(mode);
+  TextConsole text(screen, keys, mode);
+  text.setUp();
+  ASSERT_GE(mode.columns(), 80);
+  text.write(std::string(70, 'x'));
+  text.endLine();
+  text.write("Name ? ");
+  // "ab", then the window made 60 columns wide and the event that tells it, then "c" and Enter.
+  const auto key = [](wchar_t character) {
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    record.Event.KeyEvent.bKeyDown = TRUE;
+    record.Event.KeyEvent.wRepeatCount = 1;
+    record.Event.KeyEvent.uChar.UnicodeChar = character;
+    record.Event.KeyEvent.wVirtualScanCode = 30;
+    return record;
+  };
+  INPUT_RECORD resized{};
+  resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  resized.Event.WindowBufferSizeEvent.dwSize = COORD{60, 25};
+  const INPUT_RECORD records[] = {key(L'a'), key(L'b'), resized, key(L'c'), key(L'\r')};
+  DWORD written = 0;
+  ASSERT_TRUE(::WriteConsoleInputW(input, records, 5, &written));
+  const SMALL_RECT window{0, 0, 59, 24};
+  ASSERT_TRUE(::SetConsoleWindowInfo(mode.screen(), TRUE, &window));
+  ASSERT_TRUE(::SetConsoleScreenBufferSize(mode.screen(), COORD{60, 25}));
+  const TypedLine line = text.readLine(255);
+  EXPECT_EQ("abc", line.text);
+  EXPECT_EQ(LineEnd::kEnter, line.end);
+  text.flush();
+  // The long row is broken at the new width, and the line typed so far is shown again after it.
+  EXPECT_EQ(std::u16string(60, u'x'), cellsAt(mode.screen(), COORD{0, 0}, 60));
+  EXPECT_EQ(std::u16string(10, u'x') + std::u16string(50, u' '), cellsAt(mode.screen(), COORD{0, 1}, 60));
+  EXPECT_EQ(u"Name ? abc", cellsAt(mode.screen(), COORD{0, 2}, 10));
+  text.restore();
   expectGivenBack();
 }
 

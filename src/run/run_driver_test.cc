@@ -139,6 +139,10 @@ TEST(RunDriver, ReportLineGoesToStandardErrorWhenThatIsNotTheScreenOrTheScreenFa
 TEST(RunDriver, SignalNotedEndsTheListingAfterTheLineAndSkipsTheClosingPrompt) {
   // 10 PRINT, 20 PRINT, 30 PRINT.
   const std::string program("\x01\x10\x07\x10\x0a\x00\x99\x00\x0d\x10\x14\x00\x99\x00\x13\x10\x1e\x00\x99\x00\x00\x00", 22);
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows a request to end the run is a console event, which a test cannot send; "
+                  "tests/wine_stream_check.sh sends the program one";
+#endif
   FakeTerminalMode terminal(false, false);
   SignalWatch signals(terminal);
   ASSERT_EQ(::raise(SIGTERM), 0);
