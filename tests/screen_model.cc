@@ -202,6 +202,10 @@ struct ScreenModel::Terminal {
       self->faults.push_back("text ran past the right edge and the terminal wrapped it onto row " +
                              std::to_string(self->scrolled.size() + static_cast<std::size_t>(at.row)));
     }
+    if (mark && self->movedSinceWrite) {
+      self->faults.push_back("a combining mark sent after the cursor moved, which not every terminal joins");
+    }
+    self->movedSinceWrite = false;
     self->lastWritten = at;
     self->atEdge = rect.end_col >= self->width();
     self->cursorAt = self->atEdge ? at : VTermPos{at.row, rect.end_col};
@@ -210,7 +214,10 @@ struct ScreenModel::Terminal {
 
   static int cursorMoved(VTermPos position, VTermPos, int, void* user) {
     auto* self = static_cast<Terminal*>(user);
-    if (!same(position, self->cursorAt)) self->atEdge = false;
+    if (!same(position, self->cursorAt)) {
+      self->atEdge = false;
+      self->movedSinceWrite = true;
+    }
     self->cursorAt = position;
     return 1;
   }
@@ -256,6 +263,7 @@ struct ScreenModel::Terminal {
   VTermPos lastWritten{-1, -1};
   // The last character reached the right edge and the cursor has stayed on it since.
   bool atEdge = false;
+  bool movedSinceWrite = false;
   Utf8Check utf8;
 };
 

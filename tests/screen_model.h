@@ -20,7 +20,7 @@
 /// leaving it puts the cursor back where it stood on entry, as it does on a terminal.
 ///
 /// Faults are what the program should not rely on: text that ran past the right edge and was wrapped
-/// by the terminal itself, controls or sequences that the terminal does not know, and bytes that
+/// by the terminal itself, a combining mark sent after a move of the cursor, controls or sequences that the terminal does not know, and bytes that
 /// terminals show each in their own way: bytes that are no UTF-8, C1 controls sent as characters, DEL.
 class ScreenModel {
  public:

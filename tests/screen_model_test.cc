@@ -105,6 +105,15 @@ TEST(ScreenModel, TextWrappedByTheTerminalIsAFault) {
   }
 }
 
+TEST(ScreenModel, AMarkSentAfterAMoveIsAFault) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  ScreenModel screen(10, 3);
+  screen.feed("e\xcc\x81" "a\r\x1b[2C\xcc\x82");
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{
+                                 "a combining mark sent after the cursor moved, which not every terminal joins"});
+  EXPECT_EQ(screen.text(0), "e\xcc\x81" "a\xcc\x82") << "this terminal joins it all the same";
+}
+
 TEST(ScreenModel, RowsOfOneColumnEndedByTheProgramAreNoWrap) {
   SKIP_WITHOUT_SCREEN_MODEL();
   ScreenModel screen(1, 4);
