@@ -389,16 +389,17 @@ std::string checkLineOnScreen(const ScreenModel& screen, std::size_t rowWidth, s
   const std::vector<Placed> glyphs = expectedGlyphs(line, rowWidth, startCell);
   const std::size_t end = glyphs.empty() ? startCell : glyphs.back().cell + glyphs.back().cells;
   const auto placeOf = [&](std::size_t cell) { return (1 + cell / rowWidth) * width + cell % rowWidth; };
-  const std::size_t rowCount = static_cast<std::size_t>(screen.rowCount());
-  std::vector<Wanted> wanted(std::max(placeOf(end) + 1, rowCount * width));
+  std::vector<Wanted> wanted(placeOf(end) + 1);
   for (std::size_t cell = 0; cell < width; ++cell) wanted[cell] = Wanted{"#", kAbove};
   for (std::size_t cell = 0; cell < startCell; ++cell) wanted[placeOf(cell)] = Wanted{"P", kPrompt};
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     wanted[placeOf(glyphs[i].cell)] = Wanted{glyphs[i].shown, i};
     if (glyphs[i].cells == 2) wanted[placeOf(glyphs[i].cell + 1)] = Wanted{"", i};
   }
-  for (std::size_t place = 0; place < wanted.size(); ++place) {
-    const Wanted& want = wanted[place];
+  const std::size_t places = static_cast<std::size_t>(screen.rowCount()) * width;
+  const Wanted blank;
+  for (std::size_t place = 0; place < std::max(wanted.size(), places); ++place) {
+    const Wanted& want = place < wanted.size() ? wanted[place] : blank;
     const ScreenModel::Cell cell = screen.cell(static_cast<int>(place / width), static_cast<int>(place % width));
     if (cellHolds(cell, want.text)) continue;
     const std::string where = cellName(place, width);

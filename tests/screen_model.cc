@@ -322,7 +322,10 @@ int ScreenModel::lastRowStartingWith(std::string_view start) const {
 
 ScreenModel::Cell ScreenModel::cell(int row, int column) const {
   const int inView = row - static_cast<int>(terminal_->scrolled.size());
-  if (inView >= 0 && inView < height() && column >= 0 && column < width()) {
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(terminal_->vterm, &rows, &columns);
+  if (inView >= 0 && inView < rows && column >= 0 && column < columns) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(terminal_->screen, VTermPos{inView, column}, &cell);
     return cellOf(cell);
