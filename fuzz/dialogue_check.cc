@@ -89,7 +89,8 @@ std::string promptBytes(std::size_t length, std::size_t width) {
 }
 
 // Rows enough for the prompt and the longest line, the row after it and one more: a line's cells are
-// never more than its bytes. A screen too short would scroll, which the checks see as a fault.
+// never more than its bytes. On a screen too short the rows would scroll away, out of reach of the
+// moves up with which the echo draws a line again.
 std::size_t rowsFor(const DialogueSetUp& setUp, std::size_t rowWidth) {
   return (setUp.promptLength + setUp.maxLength) / rowWidth + 3;
 }
@@ -405,10 +406,13 @@ std::string checkLineOnScreen(const ScreenModel& screen, std::size_t rowWidth, s
     const std::string where = cellName(place, width);
     const std::string shown = "\"" + shownIn(cell) + "\"";
     if (want.glyph == kBlank) return "something is left over at " + where + ": " + shown;
-    const std::string what = want.glyph == kPrompt  ? std::string("the prompt")
-                             : want.glyph == kAbove ? std::string("the row above the prompt")
-                             : want.text.empty()    ? "the right half of byte " + std::to_string(glyphs[want.glyph].start)
-                                                    : "byte " + std::to_string(glyphs[want.glyph].start) + " of the line";
+    std::string what = "the prompt";
+    if (want.glyph == kAbove) {
+      what = "the row above the prompt";
+    } else if (want.glyph != kPrompt) {
+      const std::string byte = "byte " + std::to_string(glyphs[want.glyph].start);
+      what = want.text.empty() ? "the right half of " + byte : byte + " of the line";
+    }
     return what + " should show as \"" + std::string(keptInACell(want.text)) + "\" at " + where + ", which holds " +
            shown;
   }

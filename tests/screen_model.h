@@ -20,8 +20,9 @@
 /// leaving it puts the cursor back where it stood on entry, as it does on a terminal.
 ///
 /// Faults are what the program should not rely on: text that ran past the right edge and was wrapped
-/// by the terminal itself, a combining mark sent after a move of the cursor, controls or sequences that the terminal does not know, and bytes that
-/// terminals show each in their own way: bytes that are no UTF-8, C1 controls sent as characters, DEL.
+/// by the terminal itself, a combining mark sent after a move of the cursor, controls or sequences
+/// that the terminal does not know, and bytes that terminals show each in their own way: bytes that
+/// are no UTF-8, C1 controls sent as characters, DEL.
 class ScreenModel {
  public:
   /// Colours of a cell's foreground: 0 to 15 are the PC palette (0 black, 1 blue, 2 green, 4 red,
