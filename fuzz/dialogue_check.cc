@@ -120,6 +120,16 @@ std::string_view standIn(std::size_t length, int width) {
   return width == 0 ? kMarks[length] : width == 1 ? kNarrow[length] : kWide[length];
 }
 
+// Bytes typed apart can make such a character in the line itself.
+bool terminalSizesAllAlike(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Char character = decodeUtf8(text.substr(at));
+    if (character.valid && character.codePoint >= 0x80 && !terminalSizesAlike(character, text.substr(at))) return false;
+    at += character.size;
+  }
+  return true;
+}
+
 // The keys with each character that the terminal sizes otherwise than the program put in the place
 // of one that it sizes alike, byte for byte, so that the reads are cut where they were.
 DialogueSetUp typedAlike(const DialogueSetUp& setUp) {
@@ -218,6 +228,7 @@ struct TypedOutcome {
   std::string text;
   LineEnd end = LineEnd::kEndOfInput;
   std::size_t beeps = 0;
+  bool checked = true;  // false once the line held a character that the terminal sizes otherwise
 };
 
 std::string endName(LineEnd end) {
@@ -260,6 +271,10 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
     if (bytes.empty() && editor.text() == checkedText && editor.cursor() == checkedCursor) return std::string();
     checkedText = editor.text();
     checkedCursor = editor.cursor();
+    if (!terminalSizesAllAlike(editor.text())) {
+      outcome.checked = false;
+      return std::string();
+    }
     std::string failure =
         checkLineOnScreen(screen, width, startCell, editor.text(), editor.cursor(), CursorAt::kCursor);
     if (failure.empty() && editor.text().size() > setUp.maxLength) failure = "the line is over its limit";
@@ -289,7 +304,7 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
     const LineEditor::Outcome result = lineFeed ? editor.flushPending() : editor.apply(key);
     if (editor.refusals() != refusals) fillsWithRefusals.insert(fills);
     const std::string failure = showAndCheck("after key " + std::to_string(keyCount));
-    if (!failure.empty()) return failure;
+    if (!failure.empty() || !outcome.checked) return failure;
     if (lineFeed || result == LineEditor::Outcome::kEnter || result == LineEditor::Outcome::kBreak) {
       outcome.end = result == LineEditor::Outcome::kBreak ? LineEnd::kBreak : LineEnd::kEnter;
       break;
@@ -301,7 +316,7 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
     // The console finds the end with a read of its own.
     if (editor.refusals() != refusals) fillsWithRefusals.insert(fills + 1);
     const std::string failure = showAndCheck("at the end of input");
-    if (!failure.empty()) return failure;
+    if (!failure.empty() || !outcome.checked) return failure;
   }
   bytes.clear();
   echo.moveToEnd(bytes);
@@ -445,7 +460,7 @@ std::string checkDialogue(const DialogueSetUp& setUp) {
   const DialogueSetUp alike = typedAlike(setUp);
   TypedOutcome typed;
   const std::string failure = typeKeyByKey(alike, typed);
-  if (!failure.empty()) return failure;
+  if (!failure.empty() || !typed.checked) return failure;
   return typeIntoConsole(alike, typed);
 }
 

@@ -48,7 +48,8 @@ std::string checkLineOnScreen(const ScreenModel& screen, std::size_t rowWidth, s
 /// the end of the keys; then the same bytes go through the console's own readLine, whose line,
 /// screen and beeps (one for each read with a refused character) must agree. A character that the
 /// terminal sizes otherwise than the program is typed as one of the same length and width that it
-/// sizes alike: where the two disagree, the screen cannot tell a right echo from a wrong one.
+/// sizes alike, and a line in which bytes typed apart make one is checked no further: where the two
+/// disagree, the screen cannot tell a right echo from a wrong one.
 std::string checkDialogue(const DialogueSetUp& setUp);
 
 /// checkDialogue(dialogueSetUpOf(data, size)).

@@ -166,6 +166,8 @@ TEST(DialogueCheck, CharactersTheTerminalSizesOtherwiseAreTypedAsOnesItSizesAlik
           << testing::PrintToString(character) << " at width " << width;
     }
   }
+  // Bytes typed apart that make such a character in the line: U+089B, a mark to the program.
+  EXPECT_EQ("", checkDialogue(typed(80, 2, {"x\xa2\x9b", "\x1b[D", "\x1b[D", "\xe0", "y\r"})));
 }
 
 }  // namespace
