@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <unordered_map>
 
 #include "platform/byte_sink.h"
 #include "platform/byte_source.h"
@@ -87,6 +88,95 @@ std::string promptBytes(std::size_t length, std::size_t width) {
   return bytes;
 }
 
+// Rows enough for the prompt and the longest line, the row after it and one more: a line's cells are
+// never more than its bytes. On a screen too short the rows would scroll away, out of reach of the
+// moves up with which the echo draws a line again.
+std::size_t rowsFor(const DialogueSetUp& setUp, std::size_t rowWidth) {
+  return (setUp.promptLength + setUp.maxLength) / rowWidth + 3;
+}
+
+// The cells that the terminal gives a character, as it shows it after an "x".
+int terminalWidth(std::string_view character) {
+  static ScreenModel probe(8, 1);
+  probe.feed("\r\x1b[Kx" + std::string(character));
+  return probe.cursor().column - 1;
+}
+
+bool terminalSizesAlike(const Utf8Char& character, std::string_view bytes) {
+  static std::unordered_map<char32_t, bool> alike;
+  const auto known = alike.find(character.codePoint);
+  if (known != alike.end()) return known->second;
+  const int width = charWidth(character.codePoint);
+  const bool same = width == kUnprintable || terminalWidth(bytes.substr(0, character.size)) == width;
+  alike.emplace(character.codePoint, same);
+  return same;
+}
+
+// Characters of each length and width that the terminal sizes as the program does.
+std::string_view standIn(std::size_t length, int width) {
+  static constexpr std::string_view kMarks[] = {"", "", "\xcc\x81", "\xe2\x83\x90", "\xf0\x9d\x85\xa7"};
+  static constexpr std::string_view kNarrow[] = {"", "", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x90\x90\x80"};
+  static constexpr std::string_view kWide[] = {"", "", "", "\xe6\xbc\xa2", "\xf0\xa0\x80\x80"};
+  return width == 0 ? kMarks[length] : width == 1 ? kNarrow[length] : kWide[length];
+}
+
+// Bytes typed apart can make such a character in the line itself.
+bool terminalSizesAllAlike(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Char character = decodeUtf8(text.substr(at));
+    if (character.valid && character.codePoint >= 0x80 && !terminalSizesAlike(character, text.substr(at))) return false;
+    at += character.size;
+  }
+  return true;
+}
+
+// The keys with each character that the terminal sizes otherwise than the program put in the place
+// of one that it sizes alike, byte for byte, so that the reads are cut where they were.
+DialogueSetUp typedAlike(const DialogueSetUp& setUp) {
+  std::string keys;
+  for (const std::string& read : setUp.reads) keys += read;
+  for (std::size_t at = 0; at < keys.size();) {
+    const Utf8Char character = decodeUtf8(std::string_view(keys).substr(at));
+    if (character.valid && character.codePoint >= 0x80 &&
+        !terminalSizesAlike(character, std::string_view(keys).substr(at))) {
+      const std::string_view standing = standIn(character.size, charWidth(character.codePoint));
+      keys.replace(at, character.size, standing.empty() ? std::string(character.size, '?') : std::string(standing));
+    }
+    at += character.size;
+  }
+  DialogueSetUp alike = setUp;
+  std::size_t at = 0;
+  for (std::string& read : alike.reads) {
+    read = keys.substr(at, read.size());
+    at += read.size();
+  }
+  return alike;
+}
+
+// A cell holds a character and at most ScreenModel::kMarksKept marks.
+std::string_view keptInACell(std::string_view text) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > 1 + ScreenModel::kMarksKept) {
+      return text.substr(0, i);
+    }
+  }
+  return text;
+}
+
+// A cell as a report shows it: " " when blank, "" for the right half of a wide character.
+std::string shownIn(const ScreenModel::Cell& cell) {
+  if (cell.width == 0) return "";
+  return cell.character.empty() ? " " : cell.character;
+}
+
+bool cellHolds(const ScreenModel::Cell& cell, std::string_view text) {
+  if (text.empty()) return cell.width == 0;
+  if (cell.width == 0) return false;
+  if (text == " ") return cell.character.empty() || cell.character == " ";
+  return cell.character == keptInACell(text);
+}
+
 class MemorySink : public ByteSink {
  public:
   void writeBytes(std::string_view bytes) override { data.append(bytes); }
@@ -138,6 +228,7 @@ struct TypedOutcome {
   std::string text;
   LineEnd end = LineEnd::kEndOfInput;
   std::size_t beeps = 0;
+  bool checked = true;  // false once the line held a character that the terminal sizes otherwise
 };
 
 std::string endName(LineEnd end) {
@@ -158,9 +249,10 @@ std::string endName(LineEnd end) {
 // screen checked after each.
 std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
   const std::size_t width = setUp.width;
-  ScreenCheck screen(width);
-  screen.play(promptBytes(setUp.promptLength, width));
-  const std::size_t startCell = screen.row() * width + screen.column();
+  ScreenModel screen = dialogueScreen(width, rowsFor(setUp, width));
+  screen.feed(promptBytes(setUp.promptLength, width));
+  const std::size_t startCell = static_cast<std::size_t>(screen.cursor().row - 1) * width +
+                                static_cast<std::size_t>(screen.cursor().column);
   LineEditor editor(setUp.maxLength);
   LineEcho echo(width, startCell % width);
   KeyDecoder decoder;
@@ -174,11 +266,15 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
   const auto showAndCheck = [&](const std::string& after) {
     bytes.clear();
     echo.show(editor.text(), editor.cursor(), bytes);
-    screen.play(bytes);
+    screen.feed(bytes);
     // Nothing sent and nothing changed: the screen is the one already checked.
     if (bytes.empty() && editor.text() == checkedText && editor.cursor() == checkedCursor) return std::string();
     checkedText = editor.text();
     checkedCursor = editor.cursor();
+    if (!terminalSizesAllAlike(editor.text())) {
+      outcome.checked = false;
+      return std::string();
+    }
     std::string failure =
         checkLineOnScreen(screen, width, startCell, editor.text(), editor.cursor(), CursorAt::kCursor);
     if (failure.empty() && editor.text().size() > setUp.maxLength) failure = "the line is over its limit";
@@ -208,7 +304,7 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
     const LineEditor::Outcome result = lineFeed ? editor.flushPending() : editor.apply(key);
     if (editor.refusals() != refusals) fillsWithRefusals.insert(fills);
     const std::string failure = showAndCheck("after key " + std::to_string(keyCount));
-    if (!failure.empty()) return failure;
+    if (!failure.empty() || !outcome.checked) return failure;
     if (lineFeed || result == LineEditor::Outcome::kEnter || result == LineEditor::Outcome::kBreak) {
       outcome.end = result == LineEditor::Outcome::kBreak ? LineEnd::kBreak : LineEnd::kEnter;
       break;
@@ -220,11 +316,11 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
     // The console finds the end with a read of its own.
     if (editor.refusals() != refusals) fillsWithRefusals.insert(fills + 1);
     const std::string failure = showAndCheck("at the end of input");
-    if (!failure.empty()) return failure;
+    if (!failure.empty() || !outcome.checked) return failure;
   }
   bytes.clear();
   echo.moveToEnd(bytes);
-  screen.play(bytes);
+  screen.feed(bytes);
   const std::string failure =
       checkLineOnScreen(screen, width, startCell, editor.text(), editor.cursor(), CursorAt::kEnd);
   if (!failure.empty()) return failure + " (after the line)";
@@ -248,13 +344,10 @@ std::string typeIntoConsole(const DialogueSetUp& setUp, const TypedOutcome& expe
   if (line.end != expected.end) return "readLine ended at " + endName(line.end) + ", not " + endName(expected.end);
   // The console's rows are no wider than its grid, however wide the terminal is.
   const std::size_t rowWidth = std::min(setUp.width, static_cast<std::size_t>(TextConsole::kGridColumns));
-  ScreenCheck screen(setUp.width);
-  screen.play(sink.data);
-  const std::size_t startCell = [&] {
-    ScreenCheck prompt(rowWidth);
-    prompt.play(promptBytes(setUp.promptLength, rowWidth));
-    return prompt.row() * rowWidth + prompt.column();
-  }();
+  ScreenModel screen = dialogueScreen(setUp.width, rowsFor(setUp, rowWidth));
+  screen.feed(sink.data);
+  // The prompt is broken at each full row and a full last row ended, so the line starts just after it.
+  const std::size_t startCell = setUp.promptLength;
   const CursorAt at = line.end == LineEnd::kBreak ? CursorAt::kEnd : CursorAt::kNextRow;
   const std::string failure = checkLineOnScreen(screen, rowWidth, startCell, line.text, line.text.size(), at);
   if (!failure.empty()) return failure + " (after readLine)";
@@ -289,38 +382,54 @@ DialogueSetUp dialogueSetUpOf(const std::uint8_t* data, std::size_t size) {
   return setUp;
 }
 
-std::string checkLineOnScreen(const ScreenCheck& screen, std::size_t rowWidth, std::size_t startCell,
+ScreenModel dialogueScreen(std::size_t width, std::size_t rows) {
+  ScreenModel screen(static_cast<int>(width), static_cast<int>(1 + rows));
+  screen.feed(std::string(width, '#') + "\r\n");
+  return screen;
+}
+
+std::string checkLineOnScreen(const ScreenModel& screen, std::size_t rowWidth, std::size_t startCell,
                               std::string_view line, std::size_t cursor, CursorAt at) {
   if (!screen.faults().empty()) return screen.faults().front();
-  const std::size_t width = screen.width();
+  const std::size_t width = static_cast<std::size_t>(screen.width());
   if (rowWidth == 0 || rowWidth > width) return "rows wider than the screen";
   // What each cell must hold, by its place on the screen; every other cell must be blank. A glyph
-  // is named by its index, the prompt by kPrompt.
+  // is named by its index, the prompt by kPrompt and the row above it by kAbove.
   constexpr std::size_t kBlank = SIZE_MAX;
   constexpr std::size_t kPrompt = SIZE_MAX - 1;
+  constexpr std::size_t kAbove = SIZE_MAX - 2;
   struct Wanted {
     std::string_view text = " ";
     std::size_t glyph = kBlank;
   };
   const std::vector<Placed> glyphs = expectedGlyphs(line, rowWidth, startCell);
   const std::size_t end = glyphs.empty() ? startCell : glyphs.back().cell + glyphs.back().cells;
-  const auto placeOf = [&](std::size_t cell) { return cell / rowWidth * width + cell % rowWidth; };
-  std::vector<Wanted> wanted(std::max(placeOf(end) + 1, screen.rowCount() * width));
+  const auto placeOf = [&](std::size_t cell) { return (1 + cell / rowWidth) * width + cell % rowWidth; };
+  std::vector<Wanted> wanted(placeOf(end) + 1);
+  for (std::size_t cell = 0; cell < width; ++cell) wanted[cell] = Wanted{"#", kAbove};
   for (std::size_t cell = 0; cell < startCell; ++cell) wanted[placeOf(cell)] = Wanted{"P", kPrompt};
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     wanted[placeOf(glyphs[i].cell)] = Wanted{glyphs[i].shown, i};
     if (glyphs[i].cells == 2) wanted[placeOf(glyphs[i].cell + 1)] = Wanted{"", i};
   }
-  for (std::size_t at = 0; at < wanted.size(); ++at) {
-    const Wanted& want = wanted[at];
-    if (screen.cellIs(at / width, at % width, want.text)) continue;
-    const std::string where = cellName(at, width);
-    const std::string shown = "\"" + screen.cell(at / width, at % width) + "\"";
+  const std::size_t places = static_cast<std::size_t>(screen.rowCount()) * width;
+  const Wanted blank;
+  for (std::size_t place = 0; place < std::max(wanted.size(), places); ++place) {
+    const Wanted& want = place < wanted.size() ? wanted[place] : blank;
+    const ScreenModel::Cell cell = screen.cell(static_cast<int>(place / width), static_cast<int>(place % width));
+    if (cellHolds(cell, want.text)) continue;
+    const std::string where = cellName(place, width);
+    const std::string shown = "\"" + shownIn(cell) + "\"";
     if (want.glyph == kBlank) return "something is left over at " + where + ": " + shown;
-    const std::string what = want.glyph == kPrompt ? std::string("the prompt")
-                             : want.text.empty()   ? "the right half of byte " + std::to_string(glyphs[want.glyph].start)
-                                                   : "byte " + std::to_string(glyphs[want.glyph].start) + " of the line";
-    return what + " should show as \"" + std::string(want.text) + "\" at " + where + ", which holds " + shown;
+    std::string what = "the prompt";
+    if (want.glyph == kAbove) {
+      what = "the row above the prompt";
+    } else if (want.glyph != kPrompt) {
+      const std::string byte = "byte " + std::to_string(glyphs[want.glyph].start);
+      what = want.text.empty() ? "the right half of " + byte : byte + " of the line";
+    }
+    return what + " should show as \"" + std::string(keptInACell(want.text)) + "\" at " + where + ", which holds " +
+           shown;
   }
   std::size_t cursorCell = end;
   if (at == CursorAt::kCursor) {
@@ -337,19 +446,22 @@ std::string checkLineOnScreen(const ScreenCheck& screen, std::size_t rowWidth, s
     cursorCell = (end / rowWidth + 1) * rowWidth;
   }
   if (screen.wrapPending()) return "the cursor waits for the terminal's wrap";
-  const std::size_t cursorAt = cursorCell / rowWidth * width + cursorCell % rowWidth;
-  if (screen.row() * width + screen.column() != cursorAt) {
-    return "the cursor stands at " + cellName(screen.row() * width + screen.column(), width) + ", not at " +
-           cellName(cursorAt, width);
+  const std::size_t cursorAt = placeOf(cursorCell);
+  const ScreenModel::Position shownAt = screen.cursor();
+  const std::size_t cursorShown =
+      static_cast<std::size_t>(shownAt.row) * width + static_cast<std::size_t>(shownAt.column);
+  if (cursorShown != cursorAt) {
+    return "the cursor stands at " + cellName(cursorShown, width) + ", not at " + cellName(cursorAt, width);
   }
   return "";
 }
 
 std::string checkDialogue(const DialogueSetUp& setUp) {
+  const DialogueSetUp alike = typedAlike(setUp);
   TypedOutcome typed;
-  const std::string failure = typeKeyByKey(setUp, typed);
-  if (!failure.empty()) return failure;
-  return typeIntoConsole(setUp, typed);
+  const std::string failure = typeKeyByKey(alike, typed);
+  if (!failure.empty() || !typed.checked) return failure;
+  return typeIntoConsole(alike, typed);
 }
 
 std::string dialogueCheck(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen_check.h"
+#include "screen_model.h"
 
 /// A line typed on a terminal, as the first bytes of an input set it up.
 struct DialogueSetUp {
@@ -29,19 +29,27 @@ enum class CursorAt {
   kNextRow,  ///< at the start of the row after the line
 };
 
-/// The first thing that does not hold of `screen` for `line` typed after a prompt of `startCell`
-/// cells of "P", both laid out in rows of `rowWidth` cells at most, or empty: no fault; the prompt as
-/// it was; each glyph of the line in its cells (a wide character that would cross a row's end on the
-/// next row, the cell before it blank; a byte or character that cannot be shown, or a character
-/// wider than the row, as "?"); nothing anywhere else; the cursor where `at` says, not waiting for a
-/// wrap. `cursor` is a byte offset into `line`.
-std::string checkLineOnScreen(const ScreenCheck& screen, std::size_t rowWidth, std::size_t startCell,
+/// A terminal `width` cells wide and tall enough for `rows` rows below its first, which stands for
+/// what the terminal showed before the prompt: "#" in every cell. The cursor is at the start of row 1.
+ScreenModel dialogueScreen(std::size_t width, std::size_t rows);
+
+/// The first thing that does not hold of `screen`, made by dialogueScreen(), for `line` typed after a
+/// prompt of `startCell` cells of "P" from row 1, both laid out in rows of `rowWidth` cells at most,
+/// or empty: no fault of the screen; row 0 as it was; the prompt as it was; each glyph of the line in
+/// its cells (a wide character that would cross a row's end on the next row, the cell before it
+/// blank; a byte or character that cannot be shown, or a character wider than the row, as "?");
+/// nothing anywhere else; the cursor where `at` says, not waiting for a wrap. `cursor` is a byte
+/// offset into `line`.
+std::string checkLineOnScreen(const ScreenModel& screen, std::size_t rowWidth, std::size_t startCell,
                               std::string_view line, std::size_t cursor, CursorAt at);
 
 /// The first thing that does not hold when `setUp` is typed, or empty. The keys go through the key
 /// decoder and the line editor, the screen being checked after each one, until Enter, Ctrl+C or
 /// the end of the keys; then the same bytes go through the console's own readLine, whose line,
-/// screen and beeps (one for each read with a refused character) must agree.
+/// screen and beeps (one for each read with a refused character) must agree. A character that the
+/// terminal sizes otherwise than the program is typed as one of the same length and width that it
+/// sizes alike, and a line in which bytes typed apart make one is checked no further: where the two
+/// disagree, the screen cannot tell a right echo from a wrong one.
 std::string checkDialogue(const DialogueSetUp& setUp);
 
 /// checkDialogue(dialogueSetUpOf(data, size)).

@@ -52,6 +52,63 @@ ScreenModel::Cell cellOf(const VTermScreenCell& cell) {
   return result;
 }
 
+static_assert(ScreenModel::kMarksKept + 1 == VTERM_MAX_CHARS_PER_CELL, "a cell keeps its character and the marks");
+
+std::string hexByte(unsigned char byte) {
+  const char digits[] = "0123456789ABCDEF";
+  return std::string{digits[byte >> 4], digits[byte & 15]};
+}
+
+// The bytes sent, taken as UTF-8 as they arrive: a character may be cut between two feeds. The
+// terminal shows a byte that is no UTF-8 as a replacement character and acts on a C1 control of
+// its own, where other terminals show or do something else; DEL they all drop.
+class Utf8Check {
+ public:
+  void check(std::string_view bytes, std::vector<std::string>& faults) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (need_ > 0 && (byte & 0xC0) == 0x80) {
+        code_ = (code_ << 6) | (byte & 0x3F);
+        if (--need_ == 0) finish(faults);
+        continue;
+      }
+      if (need_ > 0) {
+        faults.push_back("byte " + hexByte(lead_) + " is no UTF-8");
+        need_ = 0;
+      }
+      if (byte == 0x7F) faults.push_back("a DEL byte");
+      if (byte < 0x80) continue;
+      lead_ = byte;
+      if (byte >= 0xC2 && byte <= 0xDF) {
+        need_ = 1;
+        code_ = byte & 0x1F;
+      } else if (byte >= 0xE0 && byte <= 0xEF) {
+        need_ = 2;
+        code_ = byte & 0x0F;
+      } else if (byte >= 0xF0 && byte <= 0xF4) {
+        need_ = 3;
+        code_ = byte & 0x07;
+      } else {
+        faults.push_back("byte " + hexByte(byte) + " is no UTF-8");
+      }
+    }
+  }
+
+ private:
+  void finish(std::vector<std::string>& faults) {
+    const std::uint32_t least = lead_ >= 0xF0 ? 0x10000 : lead_ >= 0xE0 ? 0x800 : 0x80;
+    if (code_ < least || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ <= 0xDFFF)) {
+      faults.push_back("byte " + hexByte(lead_) + " is no UTF-8");
+    } else if (code_ < 0xA0) {
+      faults.push_back("C1 control U+00" + hexByte(static_cast<unsigned char>(code_)) + " sent as a character");
+    }
+  }
+
+  int need_ = 0;
+  std::uint32_t code_ = 0;
+  unsigned char lead_ = 0;
+};
+
 std::string describeSequence(const char* leader, const long args[], int argcount, const char* intermed,
                              char command) {
   std::string text = "ESC [";
@@ -93,7 +150,8 @@ struct ScreenModel::Terminal {
     // Each cell written is told at once, which is how a wrap done by the terminal is seen.
     vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
     vterm_screen_reset(screen, 1);
-    flowing = false;
+    cursorAt = VTermPos{0, 0};
+    atEdge = false;
   }
   ~Terminal() { vterm_free(vterm); }
   Terminal(const Terminal&) = delete;
@@ -127,9 +185,9 @@ struct ScreenModel::Terminal {
     return cells;
   }
 
-  // A wrap that the terminal does itself puts a character at the start of a row right after the
-  // character before it, with no move of the cursor between; every move by the program is told, and
-  // only a stop at the row end keeps the text flowing on.
+  // A character that the terminal wraps itself lands somewhere other than where the cursor was
+  // told to stand. Within one feed the cursor is told only at the end, so where it stands between
+  // characters is worked out: just after the last one, or on it when it reached the right edge.
   static int damaged(VTermRect rect, void* user) {
     auto* self = static_cast<Terminal*>(user);
     const int width = rect.end_col - rect.start_col;
@@ -138,21 +196,33 @@ struct ScreenModel::Terminal {
     vterm_screen_get_cell(self->screen, VTermPos{rect.start_row, rect.start_col}, &cell);
     if (cell.chars[0] == 0) return 1;  // erased, not written
     const VTermPos at{rect.start_row, rect.start_col};
-    const bool sameCell = at.row == self->lastWritten.row && at.col == self->lastWritten.col;
-    if (self->flowing && at.col == 0 && !sameCell) {
+    // A mark joins the character before it, in that character's cell.
+    const bool mark = same(at, self->lastWritten) && !same(at, self->cursorAt);
+    if (!mark && !same(at, self->cursorAt)) {
       self->faults.push_back("text ran past the right edge and the terminal wrapped it onto row " +
                              std::to_string(self->scrolled.size() + static_cast<std::size_t>(at.row)));
     }
-    self->flowing = true;
+    if (mark && self->movedSinceWrite) {
+      self->faults.push_back("a combining mark sent after the cursor moved, which not every terminal joins");
+    }
+    self->movedSinceWrite = false;
     self->lastWritten = at;
+    self->atEdge = rect.end_col >= self->width();
+    self->cursorAt = self->atEdge ? at : VTermPos{at.row, rect.end_col};
     return 1;
   }
 
   static int cursorMoved(VTermPos position, VTermPos, int, void* user) {
     auto* self = static_cast<Terminal*>(user);
-    if (position.col != self->width() - 1) self->flowing = false;
+    if (!same(position, self->cursorAt)) {
+      self->atEdge = false;
+      self->movedSinceWrite = true;
+    }
+    self->cursorAt = position;
     return 1;
   }
+
+  static bool same(VTermPos a, VTermPos b) { return a.row == b.row && a.col == b.col; }
 
   static int rang(void* user) {
     ++static_cast<Terminal*>(user)->beeps;
@@ -189,19 +259,26 @@ struct ScreenModel::Terminal {
   std::vector<std::vector<Cell>> scrolled;
   std::vector<std::string> faults;
   int beeps = 0;
-  bool flowing = false;
+  VTermPos cursorAt{0, 0};
   VTermPos lastWritten{-1, -1};
+  // The last character reached the right edge and the cursor has stayed on it since.
+  bool atEdge = false;
+  bool movedSinceWrite = false;
+  Utf8Check utf8;
 };
 
 bool ScreenModel::available() { return true; }
 
 ScreenModel::ScreenModel(int width, int height) : terminal_(std::make_unique<Terminal>(width, height)) {}
 
-void ScreenModel::feed(std::string_view bytes) { vterm_input_write(terminal_->vterm, bytes.data(), bytes.size()); }
+void ScreenModel::feed(std::string_view bytes) {
+  terminal_->utf8.check(bytes, terminal_->faults);
+  vterm_input_write(terminal_->vterm, bytes.data(), bytes.size());
+}
 
 void ScreenModel::resize(int width, int height) {
   vterm_set_size(terminal_->vterm, height, width);
-  terminal_->flowing = false;
+  terminal_->atEdge = false;
 }
 
 int ScreenModel::width() const { return terminal_->width(); }
@@ -245,7 +322,10 @@ int ScreenModel::lastRowStartingWith(std::string_view start) const {
 
 ScreenModel::Cell ScreenModel::cell(int row, int column) const {
   const int inView = row - static_cast<int>(terminal_->scrolled.size());
-  if (inView >= 0 && inView < height() && column >= 0 && column < width()) {
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(terminal_->vterm, &rows, &columns);
+  if (inView >= 0 && inView < rows && column >= 0 && column < columns) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(terminal_->screen, VTermPos{inView, column}, &cell);
     return cellOf(cell);
@@ -261,6 +341,7 @@ ScreenModel::Position ScreenModel::cursor() const {
   return Position{static_cast<int>(terminal_->scrolled.size()) + position.row, position.col};
 }
 
+bool ScreenModel::wrapPending() const { return terminal_->atEdge; }
 int ScreenModel::beeps() const { return terminal_->beeps; }
 const std::vector<std::string>& ScreenModel::faults() const { return terminal_->faults; }
 
@@ -282,6 +363,7 @@ std::vector<std::string> ScreenModel::rows() const { return {}; }
 int ScreenModel::lastRowStartingWith(std::string_view) const { return -1; }
 ScreenModel::Cell ScreenModel::cell(int, int) const { return {}; }
 ScreenModel::Position ScreenModel::cursor() const { return {}; }
+bool ScreenModel::wrapPending() const { return false; }
 int ScreenModel::beeps() const { return 0; }
 const std::vector<std::string>& ScreenModel::faults() const {
   static const std::vector<std::string> none;

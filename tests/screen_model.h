@@ -20,16 +20,21 @@
 /// leaving it puts the cursor back where it stood on entry, as it does on a terminal.
 ///
 /// Faults are what the program should not rely on: text that ran past the right edge and was wrapped
-/// by the terminal itself, and controls or sequences that the terminal does not know.
+/// by the terminal itself, a combining mark sent after a move of the cursor, controls or sequences
+/// that the terminal does not know, and bytes that terminals show each in their own way: bytes that
+/// are no UTF-8, C1 controls sent as characters, DEL.
 class ScreenModel {
  public:
   /// Colours of a cell's foreground: 0 to 15 are the PC palette (0 black, 1 blue, 2 green, 4 red,
   /// 15 bright white); these two stand for the terminal's own colour and any other colour.
   static constexpr int kDefaultColor = -1;
   static constexpr int kOtherColor = -2;
+  /// The combining marks that a cell keeps after its character.
+  static constexpr int kMarksKept = 5;
 
   struct Cell {
-    /// The character with any combining marks, in UTF-8; empty where nothing was written or it was erased.
+    /// The character with its combining marks, in UTF-8; empty where nothing was written or it was
+    /// erased. Marks past kMarksKept are dropped, as the terminal drops them.
     std::string character;
     int color = kDefaultColor;
     /// 2 for a wide character, and 0 for the next cell, its right half; 1 otherwise.
@@ -73,8 +78,11 @@ class ScreenModel {
   int lastRowStartingWith(std::string_view start) const;
   Cell cell(int row, int column) const;
 
-  /// At the right edge after a full row, the cursor stands on that row's last column.
+  /// After a character that reached the right edge, the cursor stands on that character's first cell.
   Position cursor() const;
+  /// True from a character that reached the right edge until the cursor moves: the next character
+  /// would make the terminal wrap.
+  bool wrapPending() const;
   int beeps() const;
   const std::vector<std::string>& faults() const;
 

@@ -92,12 +92,89 @@ TEST(ScreenModel, TextWrappedByTheTerminalIsAFault) {
       {"a full row, then its last cell written again", {"0123456789\x1b[1Dy", "\r\n"}, 0},
       {"a full row, then a line feed alone", {"0123456789\nx"}, 0},
       {"a combining mark on the first column", {"\r\ne\xcc\x81"}, 0},
+      {"a wide character that does not fit the row's last cell", {"012345678\xe6\xbc\xa2"}, 1},
+      {"a wide character in the last two cells, then one more, sent apart", {"01234567\xe6\xbc\xa2", "x"}, 1},
+      {"a full row, then a mark on its last character", {"0123456789\xcc\x81\r\n"}, 0},
+      {"a full row, the cursor moved to the last column again, then written", {"0123456789\x1b[1C", "y"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScreenModel screen(10, 3);
     for (const std::string& bytes : c.feeds) screen.feed(bytes);
     EXPECT_EQ(screen.faults().size(), c.faults) << ::testing::PrintToString(screen.faults());
+  }
+}
+
+TEST(ScreenModel, AMarkSentAfterAMoveIsAFault) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  ScreenModel screen(10, 3);
+  screen.feed("e\xcc\x81" "a\r\x1b[2C\xcc\x82");
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{
+                                 "a combining mark sent after the cursor moved, which not every terminal joins"});
+  EXPECT_EQ(screen.text(0), "e\xcc\x81" "a\xcc\x82") << "this terminal joins it all the same";
+}
+
+TEST(ScreenModel, RowsOfOneColumnEndedByTheProgramAreNoWrap) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  ScreenModel screen(1, 4);
+  screen.feed("a\r\nb\r\nc");
+  EXPECT_EQ(screen.faults(), std::vector<std::string>{});
+  screen.feed("d");
+  EXPECT_EQ(screen.faults().size(), 1u);
+}
+
+TEST(ScreenModel, WrapIsPendingFromTheRightEdgeUntilTheCursorMoves) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool pending;
+    ScreenModel::Position cursor;
+  };
+  const Case cases[] = {
+      {"a row short of full", "012", false, {0, 3}},
+      {"a full row", "0123", true, {0, 3}},
+      {"a full row and a mark on its last character", "0123\xcc\x81", true, {0, 3}},
+      {"a wide character in the last two cells", "01\xe6\xbc\xa2", true, {0, 2}},
+      {"a full row, then a line end", "0123\r\n", false, {1, 0}},
+      {"a full row, then back to its last cell", "0123\r\x1b[3C", false, {0, 3}},
+      {"a full row, up and down again", "\r\n0123\x1b[A\x1b[B", false, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenModel screen(4, 3);
+    screen.feed(c.bytes);
+    EXPECT_EQ(screen.wrapPending(), c.pending);
+    EXPECT_EQ(screen.cursor(), c.cursor);
+    EXPECT_EQ(screen.faults(), std::vector<std::string>{});
+  }
+}
+
+TEST(ScreenModel, BytesThatTerminalsShowEachTheirOwnWayAreFaults) {
+  SKIP_WITHOUT_SCREEN_MODEL();
+  struct Case {
+    const char* name;
+    std::vector<std::string> feeds;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {"UTF-8, a character cut between two feeds", {"a\xc3", "\xa9\xe6\xbc", "\xa2"}, {}},
+      {"a lead byte cut short", {"a\xc3", "b"}, {"byte C3 is no UTF-8"}},
+      {"a lead byte before an escape", {"a\xe6\xbc\x1b[C"}, {"byte E6 is no UTF-8"}},
+      {"a continuation byte alone", {"\x80"}, {"byte 80 is no UTF-8"}},
+      {"bytes that start nothing", {"\xc0\xff"}, {"byte C0 is no UTF-8", "byte FF is no UTF-8"}},
+      {"an overlong form", {"\xe0\x80\xaf"}, {"byte E0 is no UTF-8"}},
+      {"a surrogate", {"\xed\xa0\x80"}, {"byte ED is no UTF-8"}},
+      {"past U+10FFFF", {"\xf4\x90\x80\x80"}, {"byte F4 is no UTF-8"}},
+      {"a C1 control", {"a\xc2\x85"}, {"C1 control U+0085 sent as a character"}},
+      {"DEL", {"a\x7f"}, {"a DEL byte"}},
+      {"the first character past the C1 controls", {"\xc2\xa0"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenModel screen(10, 3);
+    for (const std::string& bytes : c.feeds) screen.feed(bytes);
+    EXPECT_EQ(screen.faults(), c.faults);
   }
 }
 
@@ -118,6 +195,11 @@ TEST(ScreenModel, WideAndCombiningCharactersTakeTheirCells) {
   EXPECT_EQ(screen.cell(0, 2).width, 0);
   EXPECT_EQ(screen.cell(0, 3).character, "e\xcc\x81");
   EXPECT_EQ(screen.cursor().column, 5);
+  std::string marks = "\xcc\x81\xcc\x82\xcc\x83\xcc\x84\xcc\x85";
+  screen.feed("\r\no" + marks + "\xcc\x86x");
+  EXPECT_EQ(screen.cell(1, 0).character, "o" + marks) << "the marks past kMarksKept are dropped";
+  EXPECT_EQ(marks.size(), 2u * ScreenModel::kMarksKept);
+  EXPECT_EQ(screen.cell(1, 1).character, "x");
 }
 
 TEST(ScreenModel, ResizeKeepsTheRowsShownAndNewRowsTakeTheNewWidth) {

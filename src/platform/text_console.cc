@@ -196,10 +196,10 @@ TypedLine TextConsole::finishLine(LineEcho& echo, const LineEditor& editor, Line
   std::string moves;
   echo.moveToEnd(moves);
   emit(moves);
-  // A line that filled its last row has already moved the cursor to the next one, and so has a
-  // prompt that filled its own.
+  // A line that filled its last row has already moved the cursor to the next one. An empty line
+  // after a prompt that filled its own row still ends with a row of its own, as it always has.
   const std::size_t endCell = echo.endCell();
-  const bool onFreshRow = endCell % width_ == 0 && (endCell > echo.startCell() || typingOnNextRow_);
+  const bool onFreshRow = endCell > echo.startCell() && endCell % width_ == 0;
   column_ = endCell % width_;
   copy_.add(line.text, typingColor_, currentColor_, true);
   if (end == LineEnd::kBreak) return line;
