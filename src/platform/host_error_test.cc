@@ -1,3 +1,4 @@
+#include "file_access_name.h"
 #include "platform/host_error.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +14,6 @@ struct MappingCase {
   FileAccess access;
   const char* message;
 };
-
-const char* accessName(FileAccess access) {
-  switch (access) {
-    case FileAccess::kOpenRead:
-      return "open for reading";
-    case FileAccess::kOpenWrite:
-      return "open for writing";
-    case FileAccess::kRead:
-      return "read";
-    case FileAccess::kWrite:
-      return "write";
-    case FileAccess::kClose:
-      return "close";
-  }
-  return "?";
-}
 
 TEST(HostError, HostErrorsMapToTheReportMessages) {
   const MappingCase cases[] = {

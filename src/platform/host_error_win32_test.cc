@@ -3,28 +3,13 @@
 
 #include <string>
 
+#include "file_access_name.h"
 #include "platform/host_error.h"
 
 namespace {
 
 constexpr FileAccess kEveryAccess[] = {FileAccess::kOpenRead, FileAccess::kOpenWrite, FileAccess::kRead,
                                        FileAccess::kWrite, FileAccess::kClose};
-
-const char* accessName(FileAccess access) {
-  switch (access) {
-    case FileAccess::kOpenRead:
-      return "open for reading";
-    case FileAccess::kOpenWrite:
-      return "open for writing";
-    case FileAccess::kRead:
-      return "read";
-    case FileAccess::kWrite:
-      return "write";
-    case FileAccess::kClose:
-      return "close";
-  }
-  return "?";
-}
 
 bool isOpen(FileAccess access) { return access == FileAccess::kOpenRead || access == FileAccess::kOpenWrite; }
 

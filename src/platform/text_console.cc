@@ -209,8 +209,7 @@ TypedLine TextConsole::finishLine(LineEcho& echo, const LineEditor& editor, Line
 }
 
 void TextConsole::startTyping() {
-  typingOnNextRow_ = column_ >= width_;
-  if (typingOnNextRow_) newRow();
+  if (column_ >= width_) newRow();
 }
 
 TypedLine TextConsole::readLine(std::size_t maxLength) {

@@ -86,7 +86,6 @@ class TextConsole final : public Console {
   ScreenCopy copy_;
   bool repaintDue_ = false;
 
-  // While a line is typed: the colour it is shown in, and whether it starts on the row after the prompt.
+  // While a line is typed: the colour it is shown in.
   int typingColor_ = 15;
-  bool typingOnNextRow_ = false;
 };
