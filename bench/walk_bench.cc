@@ -12,19 +12,21 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
+#include "console/text_console.h"
 #include "decode/listing.h"
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
-#include "fake_terminal_mode.h"
+#include "io/output_buffer.h"
 #include "output/console_listing.h"
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
-#include "platform/console.h"
-#include "platform/output_buffer.h"
-#include "platform/text_console.h"
-#include "program_generator.h"
-#include "scripted_keyboard.h"
-#include "string_sink.h"
+#include "testing/fake_terminal_mode.h"
+#include "testing/program_generator.h"
+#include "testing/scripted_keyboard.h"
+#include "testing/string_sink.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -87,7 +89,9 @@ struct Wanted {
 class Run {
  public:
   Run(Screen& screen, const Wanted& wanted)
-      : screenListing_(screen), text_(textOut_), page_(htmlOut_, PageSettings{"bench", wanted.graphics, wanted.graphics ? "img/" : ""}) {
+      : screenListing_(screen),
+        text_(textOut_),
+        page_(htmlOut_, PageSettings{"bench", wanted.graphics, wanted.graphics ? "img/" : ""}) {
     listings_.push_back(&screenListing_);
     if (wanted.text) listings_.push_back(&text_);
     if (wanted.html) listings_.push_back(&page_);
@@ -107,7 +111,8 @@ class Run {
   }
 
   void report(benchmark::State& state) const {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(largestProgram().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(largestProgram().size()));
     state.counters["text_bytes"] = static_cast<double>(textFile_.bytes.size());
     state.counters["html_bytes"] = static_cast<double>(htmlFile_.bytes.size());
   }
@@ -142,12 +147,18 @@ void walkToCountingScreen(benchmark::State& state, bool pieces, const Wanted& wa
 void BM_WalkScreen(benchmark::State& state) { walkToCountingScreen(state, false, {}); }
 void BM_WalkScreenText(benchmark::State& state) { walkToCountingScreen(state, false, {true, false, false}); }
 void BM_WalkScreenPage(benchmark::State& state) { walkToCountingScreen(state, false, {false, true, false}); }
-void BM_WalkScreenPageGraphics(benchmark::State& state) { walkToCountingScreen(state, false, {false, true, true}); }
+void BM_WalkScreenPageGraphics(benchmark::State& state) {
+  walkToCountingScreen(state, false, {false, true, true});
+}
 void BM_WalkAllThree(benchmark::State& state) { walkToCountingScreen(state, false, {true, true, false}); }
-void BM_WalkAllThreeGraphics(benchmark::State& state) { walkToCountingScreen(state, false, {true, true, true}); }
+void BM_WalkAllThreeGraphics(benchmark::State& state) {
+  walkToCountingScreen(state, false, {true, true, true});
+}
 // On a terminal: the screen listing hands over coloured pieces, here taken without escape sequences.
 void BM_WalkScreenPieces(benchmark::State& state) { walkToCountingScreen(state, true, {}); }
-void BM_WalkAllThreePieces(benchmark::State& state) { walkToCountingScreen(state, true, {true, true, false}); }
+void BM_WalkAllThreePieces(benchmark::State& state) {
+  walkToCountingScreen(state, true, {true, true, false});
+}
 
 // The same walk with the terminal console itself making the escape sequences and row breaks.
 void walkToTerminalConsole(benchmark::State& state, bool graphics) {
@@ -200,5 +211,7 @@ BENCHMARK(BM_WalkAllThreePieces)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_WalkAllThreeTerminal)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_WalkAllThreeGraphicsTerminal)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_PageSetUp);
+
+}  // namespace lumvane
 
 BENCHMARK_MAIN();

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue_check.h"
+#include "testing/dialogue_check.h"
+
+using namespace lumvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string failure = dialogueCheck(data, size);

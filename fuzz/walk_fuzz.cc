@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "walk_check.h"
+#include "testing/walk_check.h"
+
+using namespace lumvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string failure = walkCheck(data, size);

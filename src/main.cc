@@ -1,12 +1,14 @@
 // Wires the real terminal and file system to the run.
-#include "platform/fd_io.h"
-#include "platform/fd_source.h"
-#include "platform/posix_file_system.h"
-#include "platform/stream_identity.h"
-#include "platform/signal_watch.h"
-#include "platform/terminal_guard.h"
-#include "platform/text_console.h"
+#include "console/text_console.h"
+#include "host/posix/fd_io.h"
+#include "host/posix/fd_source.h"
+#include "host/posix/posix_file_system.h"
+#include "host/posix/terminal_guard.h"
+#include "host/signal_watch.h"
+#include "host/stream_identity.h"
 #include "run/run_driver.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -15,6 +17,10 @@ constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
 }  // namespace
+
+}  // namespace lumvane
+
+using namespace lumvane;
 
 int main() {
   TerminalGuard terminal(kStandardInput, kStandardOutput);

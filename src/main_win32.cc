@@ -3,15 +3,17 @@
 
 #include <memory>
 
-#include "platform/signal_watch.h"
-#include "platform/stream_identity.h"
-#include "platform/text_console.h"
-#include "platform/win32_console_keys.h"
-#include "platform/win32_console_mode.h"
-#include "platform/win32_console_sink.h"
-#include "platform/win32_file_system.h"
-#include "platform/win32_handle_io.h"
+#include "console/text_console.h"
+#include "host/signal_watch.h"
+#include "host/stream_identity.h"
+#include "host/win32/win32_console_keys.h"
+#include "host/win32/win32_console_mode.h"
+#include "host/win32/win32_console_sink.h"
+#include "host/win32/win32_file_system.h"
+#include "host/win32/win32_handle_io.h"
 #include "run/run_driver.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -20,6 +22,10 @@ constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
 }  // namespace
+
+}  // namespace lumvane
+
+using namespace lumvane;
 
 int main() {
   // A drive without a disk is reported as an error of the call ("Disk not ready"), not in a box

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace lumvane {
+
 /// Where in the program a failure happened, shown by the fatal error report as "SSSS:OOOO".
 enum class FaultSite : std::uint32_t {
   kConsoleSetup = 0x0BA4'0012,
@@ -27,3 +29,5 @@ class RunError : public std::runtime_error {
  private:
   FaultSite site_;
 };
+
+}  // namespace lumvane

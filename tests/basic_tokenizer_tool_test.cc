@@ -8,8 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "scratch_folder.h"
-#include "test_files.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_files.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -34,7 +36,8 @@ TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
   std::ofstream(bad) << "10 PRINT\n20 PRINT \"{CLS}\"\n";
 
   EXPECT_EQ(runTool("'" + good + "' '" + (folder / "good.prg").string() + "'"), 0);
-  EXPECT_EQ(readAll(folder / "good.prg"), std::string("\x01\x10\x0c\x10\x0a\x00\x99\x20\x22\x48\x49\x22\x00\x00\x00", 15));
+  EXPECT_EQ(readAll(folder / "good.prg"),
+            std::string("\x01\x10\x0c\x10\x0a\x00\x99\x20\x22\x48\x49\x22\x00\x00\x00", 15));
 
   const std::string errors = (folder / "errors.txt").string();
   EXPECT_EQ(runTool("'" + bad + "' '" + (folder / "bad.prg").string() + "' 2>'" + errors + "'"), 1);
@@ -45,3 +48,5 @@ TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace lumvane

@@ -24,12 +24,14 @@
 #include <thread>
 #include <vector>
 
-#include "glyph_set.h"
-#include "test_files.h"
-#include "listing_text.h"
-#include "pty_session.h"
-#include "scratch_folder.h"
 #include "tables/char_tables.h"
+#include "testing/listing_text.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_files.h"
+#include "tools/glyph_set.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -99,7 +101,8 @@ BrowserResult dumpDocument(const std::string& browser, const std::string& profil
   BrowserResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBrowserTimeoutMs);
   auto left = [&deadline] {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, ms.count()));
   };
   pollfd stream = {output[0], POLLIN, 0};
@@ -153,12 +156,18 @@ std::string decodeEntities(std::string_view text) {
     }
     const std::size_t end = text.find(';', i);
     const std::string_view name = text.substr(i, end == std::string_view::npos ? 1 : end - i + 1);
-    if (name == "&amp;") out += '&';
-    else if (name == "&lt;") out += '<';
-    else if (name == "&gt;") out += '>';
-    else if (name == "&quot;") out += '"';
-    else if (name == "&nbsp;") out += kNoBreakSpace;
-    else out += name;  // left as it is, so that the comparison shows it
+    if (name == "&amp;")
+      out += '&';
+    else if (name == "&lt;")
+      out += '<';
+    else if (name == "&gt;")
+      out += '>';
+    else if (name == "&quot;")
+      out += '"';
+    else if (name == "&nbsp;")
+      out += kNoBreakSpace;
+    else
+      out += name;  // left as it is, so that the comparison shows it
     i += name.size() - 1;
   }
   return out;
@@ -196,7 +205,8 @@ std::optional<Listing> preformattedListing(const std::string& document) {
     const std::string_view tag = content.substr(i, end - i + 1);
     if (tag.substr(0, 4) == "<img") {
       listing.text += kImageMark;
-      listing.images.push_back(Image{attribute(tag, "src").value_or("(none)"), attribute(tag, "alt").value_or("(none)")});
+      listing.images.push_back(
+          Image{attribute(tag, "src").value_or("(none)"), attribute(tag, "alt").value_or("(none)")});
     }
     i = end + 1;
   }
@@ -237,7 +247,8 @@ Listing expectedGraphics(const std::string& program, const CharTables& tables,
         inQuote = !inQuote;
         continue;
       }
-      const CharTables::GraphicsEntry entry = tables.htmlEntry(static_cast<std::uint8_t>(code), true, inQuote);
+      const CharTables::GraphicsEntry entry =
+          tables.htmlEntry(static_cast<std::uint8_t>(code), true, inQuote);
       if (entry.image < 0) {
         listing.text += std::string(entry.text);
         continue;
@@ -249,7 +260,8 @@ Listing expectedGraphics(const std::string& program, const CharTables& tables,
       for (const char c : entry.text) {
         if (c != ' ') alt += c;
       }
-      image.alt = entry.text.size() > 1 && entry.text.front() == '{' && entry.text != "{SYM}" ? alt : "(none)";
+      image.alt =
+          entry.text.size() > 1 && entry.text.front() == '{' && entry.text != "{SYM}" ? alt : "(none)";
       listing.text += kImageMark;
       listing.images.push_back(image);
     }
@@ -284,7 +296,8 @@ class BrowserPage : public ::testing::Test {
     folder.write(name + ".prg", readAll(kExamples / (name + ".prg")));
     if (!makePage(name, answers, folder)) return std::nullopt;
 
-    const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
+    const BrowserResult read =
+        dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
     EXPECT_FALSE(read.timedOut) << "chromium did not finish within " << kBrowserTimeoutMs << " ms";
     EXPECT_EQ(read.exitCode, 0);
     const std::optional<Listing> listing = preformattedListing(read.document);
@@ -315,7 +328,8 @@ TEST_F(BrowserPage, ImagesAndTheirAltTextsAreThoseOfTheTables) {
     SCOPED_TRACE(name);
     ScratchFolder folder;
     // No text listing, HTML, graphics, and an image path.
-    const std::optional<Listing> page = pageAsBrowserReadsIt(name, "nyy" + std::string(kImagePath) + "\n", folder);
+    const std::optional<Listing> page =
+        pageAsBrowserReadsIt(name, "nyy" + std::string(kImagePath) + "\n", folder);
     if (!page) return;
     const Listing expected = expectedGraphics(folder.read(name + ".prg"), *tables_);
     EXPECT_EQ(page->text, expected.text);
@@ -372,7 +386,8 @@ std::vector<ShownImage> imageReport(const std::string& document) {
   const std::size_t to = document.find("</pre>", from);
   std::vector<ShownImage> images;
   if (from == std::string::npos || to == std::string::npos) return images;
-  std::istringstream lines(decodeEntities(std::string_view(document).substr(from + open.size(), to - from - open.size())));
+  std::istringstream lines(
+      decodeEntities(std::string_view(document).substr(from + open.size(), to - from - open.size())));
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     ShownImage image;
@@ -382,7 +397,7 @@ std::vector<ShownImage> imageReport(const std::string& document) {
   return images;
 }
 
-std::string dotsOf(const Glyph& glyph) {
+std::string dotsOf(const GlyphBitmap& glyph) {
   std::string dots;
   for (int row = 0; row < kGlyphSize; ++row) {
     for (int column = 0; column < kGlyphSize; ++column) dots += glyph.dark(row, column) ? '#' : '.';
@@ -393,7 +408,8 @@ std::string dotsOf(const Glyph& glyph) {
 TEST_F(BrowserPage, EveryBitmapOfTheSetLoadsAndReversedOnesAreThePlainOnesInverted) {
   const std::string imagePath = std::string(LUMVANE_GLYPH_DIR) + "/";
   if (imagePath.find_first_of(" ,\"") != std::string::npos) {
-    GTEST_SKIP() << "the build folder's path holds a blank, comma or quote, which an image path cannot: " << imagePath;
+    GTEST_SKIP() << "the build folder's path holds a blank, comma or quote, which an image path cannot: "
+                 << imagePath;
   }
   // Every code but the quote, outside quotes on line 10 and inside them on line 20.
   std::string codes;
@@ -432,7 +448,8 @@ TEST_F(BrowserPage, EveryBitmapOfTheSetLoadsAndReversedOnesAreThePlainOnesInvert
   for (const auto& [reversed, plain] : plainOf) {
     std::string inverse = dotsByName[plain];
     for (char& dot : inverse) dot = dot == '#' ? '.' : dot == '.' ? '#' : dot;
-    EXPECT_EQ(dotsByName[reversed], inverse) << bitmapFileName(reversed) << " against " << bitmapFileName(plain);
+    EXPECT_EQ(dotsByName[reversed], inverse)
+        << bitmapFileName(reversed) << " against " << bitmapFileName(plain);
   }
 }
 }  // namespace
@@ -486,17 +503,22 @@ TEST_F(BrowserPage, BaseNameShowsAsTypedAndAddsNoMarkup) {
     ScratchFolder folder;
     folder.write(name + ".prg", program);
     ASSERT_TRUE(makePage(name, "nyn", folder));
-    const BrowserResult read = dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
+    const BrowserResult read =
+        dumpDocument(*browser_, folder.pathOf("profile"), folder.pathOf(name + ".htm"));
     EXPECT_FALSE(read.timedOut);
     EXPECT_EQ(read.document.find("<img"), std::string::npos) << read.document;
     const std::size_t title = read.document.find("<title>");
     ASSERT_NE(title, std::string::npos) << read.document;
     const std::size_t titleEnd = read.document.find("</title>", title);
-    EXPECT_EQ(decodeEntities(read.document.substr(title + 7, titleEnd - title - 7)), name + ".prg for the Vic 20");
+    EXPECT_EQ(decodeEntities(read.document.substr(title + 7, titleEnd - title - 7)),
+              name + ".prg for the Vic 20");
     const std::size_t bold = read.document.find("<b>");
     ASSERT_NE(bold, std::string::npos) << read.document;
-    EXPECT_EQ(decodeEntities(read.document.substr(bold + 3, read.document.find("</b>", bold) - bold - 3)), name + ".prg");
+    EXPECT_EQ(decodeEntities(read.document.substr(bold + 3, read.document.find("</b>", bold) - bold - 3)),
+              name + ".prg");
   }
 }
 
 }  // namespace
+
+}  // namespace lumvane

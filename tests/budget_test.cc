@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "program_generator.h"
-#include "pty_session.h"
-#include "scratch_folder.h"
-#include "screen_model.h"
-#include "test_files.h"
 #include "tables/char_tables.h"
+#include "testing/program_generator.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+#include "testing/screen_model.h"
+#include "testing/test_files.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -47,7 +49,11 @@ enum class Linkage { kStatic, kDynamic, kUnknown };
 Linkage linkageOf(const std::string& path) {
   constexpr std::uint64_t kInterpreterHeader = 3;
   const std::string elf = readAll(path);
-  if (elf.size() < 64 || elf.compare(0, 4, "\x7f" "ELF") != 0 || elf[4] != 2 || elf[5] != 1) {
+  if (elf.size() < 64 ||
+      elf.compare(0, 4,
+                  "\x7f"
+                  "ELF") != 0 ||
+      elf[4] != 2 || elf[5] != 1) {
     return Linkage::kUnknown;  // only 64-bit little-endian files are read here
   }
   const std::uint64_t tableOffset = littleEndian(elf, 0x20, 8);
@@ -77,16 +83,17 @@ std::string reasonNotToCount() {
     case Linkage::kStatic:
       return "";
     case Linkage::kDynamic:
-      return std::string(LUMVANE_BINARY) + " is linked dynamically (a sanitizer build?), so its counts are meaningless";
+      return std::string(LUMVANE_BINARY) +
+             " is linked dynamically (a sanitizer build?), so its counts are meaningless";
     case Linkage::kUnknown:
       break;
   }
   return std::string(LUMVANE_BINARY) + " is not a 64-bit little-endian ELF file";
 }
 
-#define SKIP_UNLESS_COUNTABLE()                                    \
+#define SKIP_UNLESS_COUNTABLE()                                   \
   if (const std::string why = reasonNotToCount(); !why.empty()) { \
-    GTEST_SKIP() << why;                                           \
+    GTEST_SKIP() << why;                                          \
   }
 
 #define REQUIRE_TOOL(variable, name)                          \
@@ -107,9 +114,10 @@ long peakResidentKib(pid_t pid) {
 // glibc's start-up reads every environment variable, some 500 instructions each, so the instructions
 // are counted in the environment of a typical login shell rather than in whatever the runner carries.
 const std::vector<std::string> kLoginEnvironment = {
-    "HOME=/home/user", "LANG=C.UTF-8", "LOGNAME=user", "MAIL=/var/mail/user",
-    "OLDPWD=/home/user", "PATH=/usr/local/bin:/usr/bin:/bin", "PWD=/home/user", "SHELL=/bin/bash",
-    "SHLVL=1", "TERM=xterm-256color", "USER=user", "_=/usr/bin/lumvane",
+    "HOME=/home/user",     "LANG=C.UTF-8",      "LOGNAME=user",
+    "MAIL=/var/mail/user", "OLDPWD=/home/user", "PATH=/usr/local/bin:/usr/bin:/bin",
+    "PWD=/home/user",      "SHELL=/bin/bash",   "SHLVL=1",
+    "TERM=xterm-256color", "USER=user",         "_=/usr/bin/lumvane",
 };
 
 // A stream-mode run in `folder`: `input` on standard input, the output collected from pipes.
@@ -208,7 +216,8 @@ TEST(RunBudget, LargestProgramWithBothListingsStaysWithinEightMebibytes) {
     EXPECT_TRUE(endsWith(folder.read("prog.htm"), kPageEnd));
     ASSERT_GT(peakKib, 0) << "the peak memory could not be read at the closing prompt";
     EXPECT_LE(peakKib, kPeakMemoryBudgetKib);
-    std::cout << "[ figures  ] peak resident memory, 32767-byte program, " << c.what << ": " << peakKib << " KiB\n";
+    std::cout << "[ figures  ] peak resident memory, 32767-byte program, " << c.what << ": " << peakKib
+              << " KiB\n";
   }
 }
 
@@ -260,18 +269,21 @@ TEST(RunBudget, InstructionsPerProgramByteAndForAnEmptyProgramStayWithinTheLimit
   const long loadOnly = countRun(*valgrind, std::string("\x01\x10\x00\x00", 4), "yn");
   ASSERT_GT(loadOnly, 0);
   EXPECT_LE(loadOnly, kLoadOnlyLimit);
-  std::cout << "[ figures  ] instructions, whole run, load address and end link only, text listing: " << loadOnly << "\n";
+  std::cout << "[ figures  ] instructions, whole run, load address and end link only, text listing: "
+            << loadOnly << "\n";
 
   struct Case {
     const char* what;
     const char* answers;
     double limit;
   };
-  for (const Case& c : {Case{"text listing", "yn", kTextSlopeLimit}, Case{"both listing files", "yyn", kBothFilesSlopeLimit}}) {
+  for (const Case& c : {Case{"text listing", "yn", kTextSlopeLimit},
+                        Case{"both listing files", "yyn", kBothFilesSlopeLimit}}) {
     SCOPED_TRACE(c.what);
     // Least squares over the four sizes.
     std::vector<std::pair<double, double>> points;
-    for (const std::size_t size : {std::size_t{1024}, std::size_t{4096}, std::size_t{16384}, kMaxProgramSize}) {
+    for (const std::size_t size :
+         {std::size_t{1024}, std::size_t{4096}, std::size_t{16384}, kMaxProgramSize}) {
       const long count = countRun(*valgrind, generateProgram(31, size), c.answers);
       ASSERT_GT(count, 0);
       points.emplace_back(static_cast<double>(size), static_cast<double>(count));
@@ -439,7 +451,8 @@ TEST(TerminalBudget, ColourChangesMatchTheListingsColourRuns) {
     const std::vector<Shown> listing = visibleOnly(expectedListing(program));
     ASSERT_GT(listing.size(), program.size() / 2);
     int runs = 0;
-    for (std::size_t i = 0; i < listing.size(); ++i) runs += (i == 0 || listing[i].color != listing[i - 1].color);
+    for (std::size_t i = 0; i < listing.size(); ++i)
+      runs += (i == 0 || listing[i].color != listing[i - 1].color);
     const int sgrCount = static_cast<int>(sgr.size());
     EXPECT_LE(sgrCount, runs + kSetUpAndResetChanges);
     std::cout << "[ figures  ] seed " << seed << ": " << sgrCount << " SGR sequences for " << runs
@@ -514,9 +527,12 @@ TEST(TerminalBudget, ListingReachesTheTerminalInFewWrites) {
   // A full buffer is written as it fills; the rest goes with the closing prompt.
   const int listingWrites = closingPrompt - lastQuestion;
   const std::size_t bufferSize = 64 * 1024;
-  EXPECT_LE(static_cast<std::size_t>(listingWrites), listingBytes / bufferSize + 1) << listingBytes << " bytes";
-  std::cout << "[ figures  ] terminal writes for the listing of a 32767-byte program: " << listingWrites << " for "
-            << listingBytes << " bytes; " << screenWrites << " writes in the whole run\n";
+  EXPECT_LE(static_cast<std::size_t>(listingWrites), listingBytes / bufferSize + 1)
+      << listingBytes << " bytes";
+  std::cout << "[ figures  ] terminal writes for the listing of a 32767-byte program: " << listingWrites
+            << " for " << listingBytes << " bytes; " << screenWrites << " writes in the whole run\n";
 }
 
 }  // namespace
+
+}  // namespace lumvane

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue_check.h"
-#include "screen_model.h"
+#include "testing/dialogue_check.h"
+#include "testing/screen_model.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -65,8 +67,10 @@ TEST(DialogueCheck, Utf8LinesHoldAtEveryWidthAndPrompt) {
 
 TEST(DialogueCheck, LineAtItsLimitHoldsAtNarrowAndWideRows) {
   SKIP_WITHOUT_SCREEN_MODEL();
-  const std::string line = std::string(250, 'a') + kHan + kHan + "\xc3\xa9\xc3\xa9x\x1b[H\x1b[2~" + kHan + "\r";
-  for (const std::size_t width : {1, 9, 80, 96}) EXPECT_EQ("", checkDialogue(typed(width, 23, {line}))) << width;
+  const std::string line =
+      std::string(250, 'a') + kHan + kHan + "\xc3\xa9\xc3\xa9x\x1b[H\x1b[2~" + kHan + "\r";
+  for (const std::size_t width : {1, 9, 80, 96})
+    EXPECT_EQ("", checkDialogue(typed(width, 23, {line}))) << width;
 }
 
 TEST(DialogueCheck, ReadsCutAnywhereGiveTheSameLine) {
@@ -97,8 +101,8 @@ TEST(DialogueCheck, ReportsEachKindOfBrokenEcho) {
       {"a C1 control sent raw", 80, "\xc2\x9b", "\xc2\x9b", 2, "C1 control U+009B"},
       {"DEL sent raw", 80, "a\x7f", "a\x7f", 2, "a DEL byte"},
       {"a format character sent raw", 80, "\xe2\x80\xae", "\xe2\x80\xae", 3, "should show as \"P\""},
-      {"the backspace of old, half a character left", 80, "h\xc3\xa9\r\x1b[2Ch\xc3\x1b[J\r\x1b[4C", "h\xc3", 2,
-       "byte C3 is no UTF-8"},
+      {"the backspace of old, half a character left", 80, "h\xc3\xa9\r\x1b[2Ch\xc3\x1b[J\r\x1b[4C", "h\xc3",
+       2, "byte C3 is no UTF-8"},
       {"the home and end of old, counting bytes", 80,
        "\xc3\xa9\xc3\xa9x\r\x1b[2C\xc3\xa9\xc3\xa9x\x1b[J\r\x1b[2C\r\x1b[2C#\xc3\xa9\xc3\xa9x\x1b[J\r\x1b[3C"
        "\r\x1b[2C#\xc3\xa9\xc3\xa9x\x1b[J\r\x1b[8Cy",
@@ -151,8 +155,9 @@ TEST(DialogueCheck, MarksPastWhatACellKeepsAreNotAsked) {
   EXPECT_EQ("", checkDialogue(typed(10, 2, {line + "x\r"})));
   ScreenModel screen = dialogueScreen(10, 4);
   screen.feed("PPo\xcc\x81x");
-  EXPECT_NE(checkLineOnScreen(screen, 10, 2, line + "x", line.size() + 1, CursorAt::kCursor).find("should show"),
-            std::string::npos)
+  EXPECT_NE(
+      checkLineOnScreen(screen, 10, 2, line + "x", line.size() + 1, CursorAt::kCursor).find("should show"),
+      std::string::npos)
       << "the marks a cell keeps are still asked for";
 }
 
@@ -171,3 +176,5 @@ TEST(DialogueCheck, CharactersTheTerminalSizesOtherwiseAreTypedAsOnesItSizesAlik
 }
 
 }  // namespace
+
+}  // namespace lumvane

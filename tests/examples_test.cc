@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "test_files.h"
-#include "listing_text.h"
-#include "basic_tokenizer.h"
-#include "pty_session.h"
-#include "scratch_folder.h"
+#include "testing/listing_text.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_files.h"
+#include "tools/basic_tokenizer.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -36,8 +38,8 @@ TEST(Examples, EachSourceTokenisesToItsProgramFile) {
   for (const std::string& name : exampleNames(".bas")) {
     const TokenizedProgram program = tokenizeBasic(readAll(kExamples / (name + ".bas")));
     ASSERT_TRUE(program.ok()) << name << ".bas:" << program.errorLine << ": " << program.error;
-    EXPECT_TRUE(program.bytes == readAll(kExamples / (name + ".prg"))) << name << ".prg is not what " << name
-                                                                       << ".bas tokenises to";
+    EXPECT_TRUE(program.bytes == readAll(kExamples / (name + ".prg")))
+        << name << ".prg is not what " << name << ".bas tokenises to";
   }
 }
 
@@ -58,8 +60,8 @@ TEST(Examples, EachProgramListsAsItsTextListing) {
     ASSERT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.output;
 
     EXPECT_EQ(folder.read(name + ".txt"), listing);
-    const std::string screen = loadAddressLine(program) + "\n" + withoutCarriageReturns(listing) +
-                               "Press any key to exit.\n";
+    const std::string screen =
+        loadAddressLine(program) + "\n" + withoutCarriageReturns(listing) + "Press any key to exit.\n";
     EXPECT_NE(result.output.find(screen), std::string::npos) << result.output;
   }
 }
@@ -77,7 +79,8 @@ TEST(Examples, EachShowsWhatItIsThereFor) {
   EXPECT_GT(longest, 255u);
 
   const std::string colours = readAll(kExamples / "colours.txt");
-  for (const char* code : {"{CLR}", "{HOME}", "{RVS ON}", "{RVS OFF}", "{RED}", "{CYN}", "{DOWN}", "{LEFT}", "{F1}"}) {
+  for (const char* code :
+       {"{CLR}", "{HOME}", "{RVS ON}", "{RVS OFF}", "{RED}", "{CYN}", "{DOWN}", "{LEFT}", "{F1}"}) {
     EXPECT_NE(colours.find(code), std::string::npos) << code;
   }
   const std::string graphics = readAll(kExamples / "graphics.txt");
@@ -87,3 +90,5 @@ TEST(Examples, EachShowsWhatItIsThereFor) {
 }
 
 }  // namespace
+
+}  // namespace lumvane

@@ -4,13 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "pty_session.h"
-#include "scratch_folder.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -43,7 +45,8 @@ bool isUpperHex(const std::string& text) {
       line[head.size() + 4] == ':' && isUpperHex(line.substr(head.size() + 5, 4))) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "no report \"" << message << "\" at the end of: " << printable(output);
+  return ::testing::AssertionFailure()
+         << "no report \"" << message << "\" at the end of: " << printable(output);
 }
 
 // Standard error is a pipe of its own in these runs, not the screen, so it gets the report line too.
@@ -74,7 +77,8 @@ void makeFolder(const ScratchFolder& folder, const std::string& name) {
 enum LinkKind { kSymbolic, kHard };
 
 // `name` becomes a second way to `target`: a relative symbolic link, or a hard link.
-void makeLink(const ScratchFolder& folder, const std::string& target, const std::string& name, LinkKind kind) {
+void makeLink(const ScratchFolder& folder, const std::string& target, const std::string& name,
+              LinkKind kind) {
   const int made = kind == kSymbolic ? ::symlink(target.c_str(), folder.pathOf(name).c_str())
                                      : ::link(folder.pathOf(target).c_str(), folder.pathOf(name).c_str());
   ASSERT_EQ(0, made) << name << " -> " << target;
@@ -98,14 +102,18 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
       {"a file as folder", game, "game.prg/x\nyyn", "Path not found", {"game.prg"}, nothing},
       {"folder as program",
        [](const ScratchFolder& f) { makeFolder(f, "dir.prg"); },
-       "dir\nyyn", "Path/File access error", {"dir.prg"},
+       "dir\nyyn",
+       "Path/File access error",
+       {"dir.prg"},
        [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "dir.prg")); }},
       {"folder as text listing",
        [&game](const ScratchFolder& f) {
          game(f);
          makeFolder(f, "game.txt");
        },
-       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
+       "game\nyyn",
+       "Path/File access error",
+       {"game.prg", "game.txt"},
        [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "game.txt")); }},
       {"folder as HTML listing, after the text listing was opened",
        [&game](const ScratchFolder& f) {
@@ -113,7 +121,9 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
          f.write("game.txt", "old listing\r\n");
          makeFolder(f, "game.htm");
        },
-       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       "game\nyyn",
+       "Path/File access error",
+       {"game.htm", "game.prg", "game.txt"},
        [](const ScratchFolder& f) {
          // Opened, so emptied, and never written.
          EXPECT_EQ("", f.read("game.txt"));
@@ -121,23 +131,33 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
        }},
       {"star in the name, the file present",
        [](const ScratchFolder& f) { f.write("ga*me.prg", kProgram); },
-       "ga*me\nyyn", "Bad file name", {"ga*me.prg"}, nothing},
+       "ga*me\nyyn",
+       "Bad file name",
+       {"ga*me.prg"},
+       nothing},
       {"question mark in the name",
        [](const ScratchFolder& f) { f.write("ga?me.prg", kProgram); },
-       "ga?me\nyyn", "Bad file name", {"ga?me.prg"}, nothing},
+       "ga?me\nyyn",
+       "Bad file name",
+       {"ga?me.prg"},
+       nothing},
       {"text listing a symbolic link to the program",
        [&game](const ScratchFolder& f) {
          game(f);
          makeLink(f, "game.prg", "game.txt", kSymbolic);
        },
-       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
+       "game\nyyn",
+       "Path/File access error",
+       {"game.prg", "game.txt"},
        [](const ScratchFolder& f) { EXPECT_EQ(kProgram, f.read("game.prg")); }},
       {"text listing a hard link to the program",
        [&game](const ScratchFolder& f) {
          game(f);
          makeLink(f, "game.prg", "game.txt", kHard);
        },
-       "game\nyyn", "Path/File access error", {"game.prg", "game.txt"},
+       "game\nyyn",
+       "Path/File access error",
+       {"game.prg", "game.txt"},
        [](const ScratchFolder& f) {
          EXPECT_EQ(kProgram, f.read("game.prg"));
          EXPECT_EQ(kProgram, f.read("game.txt"));
@@ -148,7 +168,9 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
          f.write("game.txt", "old listing\r\n");
          makeLink(f, "game.prg", "game.htm", kSymbolic);
        },
-       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       "game\nyyn",
+       "Path/File access error",
+       {"game.htm", "game.prg", "game.txt"},
        [](const ScratchFolder& f) {
          EXPECT_EQ(kProgram, f.read("game.prg"));
          EXPECT_EQ("", f.read("game.txt"));
@@ -159,7 +181,9 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
          f.write("game.txt", "old listing\r\n");
          makeLink(f, "game.txt", "game.htm", kSymbolic);
        },
-       "game\nyyn", "Path/File access error", {"game.htm", "game.prg", "game.txt"},
+       "game\nyyn",
+       "Path/File access error",
+       {"game.htm", "game.prg", "game.txt"},
        [](const ScratchFolder& f) {
          EXPECT_EQ(kProgram, f.read("game.prg"));
          // Opened, so emptied, and written by neither listing.
@@ -170,14 +194,18 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
          f.write("game.txt", kProgram);
          makeLink(f, "game.txt", "game.prg", kSymbolic);
        },
-       "game\nyn", "Path/File access error", {"game.prg", "game.txt"},
+       "game\nyn",
+       "Path/File access error",
+       {"game.prg", "game.txt"},
        [](const ScratchFolder& f) { EXPECT_EQ(kProgram, f.read("game.txt")); }},
       {"file not found, its listings present",
        [](const ScratchFolder& f) {
          f.write("nothere.txt", "old listing\r\n");
          f.write("nothere.htm", "<HTML>old</HTML>\r\n");
        },
-       "nothere\nyyn", "File not found", {"nothere.htm", "nothere.txt"},
+       "nothere\nyyn",
+       "File not found",
+       {"nothere.htm", "nothere.txt"},
        [](const ScratchFolder& f) {
          EXPECT_EQ("old listing\r\n", f.read("nothere.txt"));
          EXPECT_EQ("<HTML>old</HTML>\r\n", f.read("nothere.htm"));
@@ -267,15 +295,16 @@ TEST(FaultMatrix, ReadOnlyListingIsRefusedAndKept) {
 
 TEST(FaultMatrix, ProgramOverTheSizeLimitEndsWithBadRecordNumber) {
   constexpr std::size_t kReadable = 32767;
-  const std::string body = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWX";
-  std::vector<ProgramLine> lines;
+  const std::string body =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWX";
+  std::vector<FixtureLine> lines;
   for (unsigned number = 10; lines.size() * (body.size() + 5) < kReadable + 500; number += 10) {
     lines.push_back({number, body});
   }
   // What the walk can write before it needs the byte past the limit: whole lines, then the one begun.
   std::string expected;
   std::size_t position = 2;
-  for (const ProgramLine& line : lines) {
+  for (const FixtureLine& line : lines) {
     if (position + 4 > kReadable) break;
     position += 4;
     expected += std::to_string(line.number) + " ";
@@ -308,7 +337,7 @@ namespace {
 // 160 lines of PRINT"{C=K}{C=K}...": the listing shown is five times the program's size, far more than
 // a small pipe and the screen's buffer hold, so a reader that stops leaves the run waiting halfway.
 std::string longListingProgram() {
-  std::vector<ProgramLine> lines;
+  std::vector<FixtureLine> lines;
   for (unsigned number = 10; lines.size() < 160; number += 10) {
     lines.push_back({number, "\x99\"" + std::string(190, '\xa1') + "\""});
   }
@@ -333,7 +362,8 @@ std::string shownLines(const std::string& output) {
 
 // `part` is `whole` cut after one of its lines: nothing of a line that was begun is missing.
 ::testing::AssertionResult isWholeLinesOf(const std::string& part, const std::string& whole) {
-  if (whole.compare(0, part.size(), part) != 0) return ::testing::AssertionFailure() << "not the listing's start";
+  if (whole.compare(0, part.size(), part) != 0)
+    return ::testing::AssertionFailure() << "not the listing's start";
   if (!part.empty() && part.compare(part.size() - 2, 2, "\r\n") != 0) {
     return ::testing::AssertionFailure() << "ends inside a line, after " << part.size() << " bytes";
   }
@@ -396,8 +426,10 @@ TEST(FaultMatrix, NonBlockingStreamsToASlowReaderGetEveryByte) {
   EXPECT_TRUE(result.status.exitedWith(0)) << result.status;
   EXPECT_EQ("", result.errors);
   EXPECT_TRUE(reference.output == result.output)
-      << "the output differs from a blocking run's, " << result.output.size() << " bytes of " << reference.output.size()
-      << ", ending: " << printable(result.output.substr(result.output.size() - std::min<std::size_t>(result.output.size(), 120)));
+      << "the output differs from a blocking run's, " << result.output.size() << " bytes of "
+      << reference.output.size() << ", ending: "
+      << printable(
+             result.output.substr(result.output.size() - std::min<std::size_t>(result.output.size(), 120)));
   EXPECT_EQ(clean.read("game.txt"), folder.read("game.txt"));
 }
 
@@ -434,3 +466,5 @@ TEST(FaultMatrix, SignalDuringTheListingEndsItAtTheNextLineEnd) {
   EXPECT_TRUE(isWholePageOf(folder.read("game.htm"), full.page));
   EXPECT_EQ(std::string::npos, result.output.find("Press any key to exit.")) << "the run waited for a key";
 }
+
+}  // namespace lumvane

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "test_files.h"
-#include "walk_check.h"
+#include "testing/test_files.h"
+#include "testing/walk_check.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -26,7 +28,9 @@ std::vector<std::filesystem::path> corpusFiles() {
   return files;
 }
 
-const std::uint8_t* bytesOf(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
+const std::uint8_t* bytesOf(const std::string& bytes) {
+  return reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
 
 WalkOutputs walkString(const std::string& bytes) { return walkBytes(bytesOf(bytes), bytes.size()); }
 
@@ -146,7 +150,8 @@ TEST(WalkCheck, SeesTheListingOfASmallProgram) {
   EXPECT_EQ("LOAD address $1001", outputs.loadAddressLine);
   EXPECT_EQ("LOAD address $1001\r\n10 PRINT \"HI\"\r\n20 A&B<C\r\n", outputs.console);
   EXPECT_EQ("10 PRINT \"HI\"\r\n20 A&B<C\r\n", outputs.text);
-  EXPECT_NE(outputs.html.find("<FONT COLOR=blue> 20 </FONT>A&amp;B&lt;C\r\n"), std::string::npos) << outputs.html;
+  EXPECT_NE(outputs.html.find("<FONT COLOR=blue> 20 </FONT>A&amp;B&lt;C\r\n"), std::string::npos)
+      << outputs.html;
   EXPECT_FALSE(outputs.limitReached);
   EXPECT_EQ(outputs.escapePoll, -1);
   EXPECT_EQ("", checkWalkOutputs(outputs));
@@ -165,11 +170,13 @@ TEST(WalkCheck, ReportsEachKindOfBrokenListing) {
     const char* report;
   } cases[] = {
       {"font left open", [](WalkOutputs& o) { replaceFirst(o.html, "\"</FONT>", "\""); }, "left open"},
-      {"font closed unopened", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;", "</FONT>A&amp;"); }, "not open"},
-      {"font inside a font", [](WalkOutputs& o) { replaceFirst(o.html, "\"HI", "\"<FONT COLOR=red>HI</FONT>"); },
-       "inside another"},
+      {"font closed unopened", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;", "</FONT>A&amp;"); },
+       "not open"},
+      {"font inside a font",
+       [](WalkOutputs& o) { replaceFirst(o.html, "\"HI", "\"<FONT COLOR=red>HI</FONT>"); }, "inside another"},
       {"foot missing", [](WalkOutputs& o) { o.html.erase(o.html.find("</PRE>")); }, "foot"},
-      {"foot after the limit", [](WalkOutputs& o) { o.limitReached = true; }, "more after the last listing line"},
+      {"foot after the limit", [](WalkOutputs& o) { o.limitReached = true; },
+       "more after the last listing line"},
       {"walk on after Esc",
        [](WalkOutputs& o) {
          o.limitReached = true;
@@ -177,13 +184,16 @@ TEST(WalkCheck, ReportsEachKindOfBrokenListing) {
        },
        "after Esc"},
       {"console differs", [](WalkOutputs& o) { replaceFirst(o.console, "HI", "HO"); }, "the console shows"},
-      {"load line missing", [](WalkOutputs& o) { o.loadAddressLine = "LOAD address $0000"; }, "does not start with"},
-      {"page shows other text", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&amp;b"); }, "the text listing has"},
-      {"raw ampersand", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&B"); }, "starts no character reference"},
+      {"load line missing", [](WalkOutputs& o) { o.loadAddressLine = "LOAD address $0000"; },
+       "does not start with"},
+      {"page shows other text", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&amp;b"); },
+       "the text listing has"},
+      {"raw ampersand", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A&B"); },
+       "starts no character reference"},
       {"unclosed tag", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A<B"); }, "closing"},
       {"bare bracket", [](WalkOutputs& o) { replaceFirst(o.html, "A&amp;B", "A>B"); }, "outside a tag"},
-      {"page without its load address line", [](WalkOutputs& o) { replaceFirst(o.html, "&nbsp;LOAD", "LOAD"); },
-       "an empty line after <PRE>"},
+      {"page without its load address line",
+       [](WalkOutputs& o) { replaceFirst(o.html, "&nbsp;LOAD", "LOAD"); }, "an empty line after <PRE>"},
       {"line missing from the page",
        [](WalkOutputs& o) {
          o.text += "30 X\r\n";
@@ -213,3 +223,5 @@ TEST(WalkCheck, ReportsEachKindOfBrokenListing) {
     EXPECT_NE(report.find(c.report), std::string::npos) << c.fault << ": " << report;
   }
 }
+
+}  // namespace lumvane

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "bmp_reader.h"
-#include "glyph_set.h"
-#include "pty_session.h"
-#include "scratch_folder.h"
+#include "testing/bmp_reader.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+#include "tools/glyph_set.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -23,7 +25,7 @@ PipedResult runGlyphs(const std::vector<std::string>& arguments) {
   return runPiped(run);
 }
 
-std::vector<std::string> rowsOf(const Glyph& glyph) {
+std::vector<std::string> rowsOf(const GlyphBitmap& glyph) {
   std::vector<std::string> rows;
   for (int row = 0; row < kGlyphSize; ++row) {
     std::string dots;
@@ -77,10 +79,13 @@ TEST(GlyphsTool, AFolderItCannotFillGetsAClearErrorAndAFailingExit) {
       {{}, 2, "usage: lumvane_glyphs DIR\n"},
       {{"a", "b"}, 2, "usage: lumvane_glyphs DIR\n"},
       {{folder.pathOf("missing")}, 1, "lumvane_glyphs: no such folder: " + folder.pathOf("missing") + "\n"},
-      {{folder.pathOf("plain-file")}, 1, "lumvane_glyphs: not a folder: " + folder.pathOf("plain-file") + "\n"},
+      {{folder.pathOf("plain-file")},
+       1,
+       "lumvane_glyphs: not a folder: " + folder.pathOf("plain-file") + "\n"},
   };
   if (haveFullDevice) {
-    cases.push_back({{full.path()}, 1, "lumvane_glyphs: cannot write " + full.pathOf(first) + ": Disk full\n"});
+    cases.push_back(
+        {{full.path()}, 1, "lumvane_glyphs: cannot write " + full.pathOf(first) + ": Disk full\n"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errors);
@@ -100,9 +105,12 @@ TEST(GlyphsTool, AFolderWithoutWritePermissionIsRefused) {
   const PipedResult run = runGlyphs({folder.path()});
   ::chmod(folder.path().c_str(), 0755);
   EXPECT_TRUE(run.status.exitedWith(1)) << run.status;
-  EXPECT_EQ(run.errors, "lumvane_glyphs: cannot write " + folder.pathOf(bitmapFileName(bitmapNames().front())) +
+  EXPECT_EQ(run.errors, "lumvane_glyphs: cannot write " +
+                            folder.pathOf(bitmapFileName(bitmapNames().front())) +
                             ": Path/File access error\n");
   EXPECT_TRUE(folder.names().empty());
 }
 
 }  // namespace
+
+}  // namespace lumvane

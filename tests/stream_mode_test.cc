@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "pty_session.h"
-#include "scratch_folder.h"
 #include "run/run_driver.h"
-#include "version.h"
 #include "run/run_options.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+#include "version.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -91,8 +93,10 @@ TEST(StreamMode, ShowsPlainTextByteForByte) {
   EXPECT_EQ("", run.result.errors);
   EXPECT_EQ(kTextListing, run.folder.read("game.txt"));
   const std::string page = run.folder.read("game.htm");
-  EXPECT_NE(page.find("<FONT COLOR=blue> 30 </FONT><FONT COLOR=red>PRINT</FONT><FONT COLOR=green>\"{C=K}\"</FONT>\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find(
+          "<FONT COLOR=blue> 30 </FONT><FONT COLOR=red>PRINT</FONT><FONT COLOR=green>\"{C=K}\"</FONT>\r\n"),
+      std::string::npos)
       << page;
 }
 
@@ -132,11 +136,7 @@ TEST(StreamMode, AnswersTypedIntoAPipeChooseTheFiles) {
 TEST(StreamMode, TakesCrLfCrAndLfAsOneLineEndAndIgnoresLfAtQuestions) {
   const ScriptedRun reference("game\nyyn");
   const char* const inputs[] = {
-      "game\r\nyyn",
-      "game\ryyn",
-      "game\n\ny\ny\nn\n",
-      "game\n\r\r\r",
-      "game\r\n\r\n\r\n\r",
+      "game\r\nyyn", "game\ryyn", "game\n\ny\ny\nn\n", "game\n\r\r\r", "game\r\n\r\n\r\n\r",
   };
   for (const char* input : inputs) {
     SCOPED_TRACE(printable(input));
@@ -162,7 +162,9 @@ TEST(StreamMode, EndOfInputEndsTheRunAtEachPoint) {
       {"game", 1, "? game\n" + kTextQuestion + pastEnd, {"game.prg"}},
       {"game\ny", 1, kTextQuestion + kHtmlQuestion + pastEnd, {"game.prg"}},
       {"game\nyy", 1, kHtmlQuestion + kGraphicsQuestion + pastEnd, {"game.prg"}},
-      {"game\nyyy", 0, kGraphicsQuestion + "HTML image path or [ENTER]    ? \n" + kListing + kClosing,
+      {"game\nyyy",
+       0,
+       kGraphicsQuestion + "HTML image path or [ENTER]    ? \n" + kListing + kClosing,
        {"game.htm", "game.prg", "game.txt"}},
       {"game\nnn", 0, kHtmlQuestion + kListing + kClosing, {"game.prg"}},
   };
@@ -170,7 +172,8 @@ TEST(StreamMode, EndOfInputEndsTheRunAtEachPoint) {
     SCOPED_TRACE(printable(c.input));
     ScriptedRun run(c.input);
     EXPECT_TRUE(run.result.status.exitedWith(c.exitCode)) << run.result.status;
-    EXPECT_TRUE(endsWith(withLocationsMasked(run.result.output), c.outputEnd)) << printable(run.result.output);
+    EXPECT_TRUE(endsWith(withLocationsMasked(run.result.output), c.outputEnd))
+        << printable(run.result.output);
     EXPECT_EQ(c.files, run.folder.names());
     // Standard error is not the screen here, so it holds the report line, if any, and nothing else.
     const bool reported = c.exitCode != 0;
@@ -216,7 +219,8 @@ TEST(StreamMode, NameBytesReachTheFilesAsTyped) {
   run.directory = folder.path();
   const PipedResult result = runPiped(run);
   EXPECT_TRUE(result.status.exitedWith(0)) << result.status;
-  EXPECT_EQ(banner() + "Enter .PRG file name ? " + name + "\n" + kTextQuestion + kHtmlQuestion + kListing + kClosing,
+  EXPECT_EQ(banner() + "Enter .PRG file name ? " + name + "\n" + kTextQuestion + kHtmlQuestion + kListing +
+                kClosing,
             result.output);
   EXPECT_EQ((std::vector<std::string>{name + ".prg", name + ".txt"}), folder.names());
   EXPECT_EQ(kTextListing, folder.read(name + ".txt"));
@@ -234,7 +238,8 @@ TEST(StreamMode, AnswerLineOver255BytesOpensNothingAndEndsAsABadFileName) {
   const std::string imagePrompt = "HTML image path or [ENTER]    ? ";
   const Case cases[] = {
       {"256 bytes", std::string(256, 'x') + "\nyn", "? " + std::string(255, 'x') + report},
-      {"259 bytes that would be cut to another name", shorter + ".prgabcd\nyn", "? " + shorter + ".prg" + report},
+      {"259 bytes that would be cut to another name", shorter + ".prgabcd\nyn",
+       "? " + shorter + ".prg" + report},
       {"a two-byte character across the limit", std::string(254, 'x') + "\xc3\xa9\nyn",
        "? " + std::string(254, 'x') + report},
       {"an image path of 256 bytes", "game\nyyy" + std::string(256, 'p') + "\n",
@@ -258,5 +263,8 @@ TEST(StreamMode, AnswerLineOver255BytesOpensNothingAndEndsAsABadFileName) {
 TEST(StreamMode, AnswerLineOf255BytesIsTaken) {
   ScriptedRun run("game\nnyy" + std::string(255, 'p') + "\n");
   EXPECT_TRUE(run.result.status.exitedWith(0)) << run.result.status;
-  EXPECT_NE(run.folder.read("game.htm").find("<IMG SRC=" + std::string(255, 'p') + "61.bmp "), std::string::npos);
+  EXPECT_NE(run.folder.read("game.htm").find("<IMG SRC=" + std::string(255, 'p') + "61.bmp "),
+            std::string::npos);
 }
+
+}  // namespace lumvane

@@ -13,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "pty_session.h"
-#include "scratch_folder.h"
-#include "screen_model.h"
 #include "tables/char_tables.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+#include "testing/screen_model.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -49,8 +51,8 @@ const std::string kEsc = "\x1b";
 // None of these answers a yes/no question. The lone Esc is told from a sequence by the Esc after it.
 // Ctrl+Z typed is a key like the others: the terminal's own suspend is off while the program runs.
 const std::string kCtrlZ = "\x1a";
-const std::string kNotAnswers = "x1" + kEsc + kF1 + "\x1b[11~" + kUp + kDown + kLeft + kRight + kHome + kDelete +
-                                "\x1b[15~" + kCtrlC + "\t" + kCtrlZ;
+const std::string kNotAnswers = "x1" + kEsc + kF1 + "\x1b[11~" + kUp + kDown + kLeft + kRight + kHome +
+                                kDelete + "\x1b[15~" + kCtrlC + "\t" + kCtrlZ;
 
 // 10 PRINT "HI" / 20 GOTO 10
 const std::string kProgram = programFile({{10, "\x99 \"HI\""}, {20, "\x89 10"}});
@@ -81,19 +83,23 @@ std::string printable(std::string_view bytes) {
   return text;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 ::testing::AssertionResult terminalGivenBack(const PtySession& session) {
   const std::string& out = session.output();
   if (!sameSettings(session.settingsBefore(), session.settingsNow())) {
-    return ::testing::AssertionFailure() << "terminal settings changed: before "
-                                         << describeSettings(session.settingsBefore()) << ", after "
-                                         << describeSettings(session.settingsNow());
+    return ::testing::AssertionFailure()
+           << "terminal settings changed: before " << describeSettings(session.settingsBefore()) << ", after "
+           << describeSettings(session.settingsNow());
   }
   if (out.compare(0, kSetUp.size(), kSetUp) != 0) {
-    return ::testing::AssertionFailure() << "the stream does not start with the set-up: " << printable(out.substr(0, 40));
+    return ::testing::AssertionFailure()
+           << "the stream does not start with the set-up: " << printable(out.substr(0, 40));
   }
-  if (out.size() < kRestore.size() || out.compare(out.size() - kRestore.size(), kRestore.size(), kRestore) != 0) {
+  if (out.size() < kRestore.size() ||
+      out.compare(out.size() - kRestore.size(), kRestore.size(), kRestore) != 0) {
     return ::testing::AssertionFailure() << "the stream does not end with the restore sequence: "
                                          << printable(out.substr(out.size() > 60 ? out.size() - 60 : 0));
   }
@@ -121,13 +127,13 @@ std::string typedText(const ScreenModel& screen, int first, int columns) {
 
 int countOf(std::string_view text, std::string_view part) {
   int count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
-
 // The pieces the console writes for one program line: the line number text, then one per body byte.
-std::vector<std::string> piecesOf(const ProgramLine& line) {
+std::vector<std::string> piecesOf(const FixtureLine& line) {
   std::vector<std::string> pieces{std::to_string(line.number) + " "};
   bool inQuote = false;
   for (const char c : line.body) {
@@ -154,7 +160,8 @@ std::string checkPieceRows(const std::vector<std::string>& rows, const std::vect
     while (used < row.size()) {
       if (piece == pieces.size()) return "row " + std::to_string(r) + " holds more than the line";
       if (row.compare(used, pieces[piece].size(), pieces[piece]) != 0) {
-        return "row " + std::to_string(r) + " \"" + row + "\" splits or changes the piece \"" + pieces[piece] + "\"";
+        return "row " + std::to_string(r) + " \"" + row + "\" splits or changes the piece \"" +
+               pieces[piece] + "\"";
       }
       used += pieces[piece++].size();
     }
@@ -238,14 +245,16 @@ TEST_F(TerminalRun, YesNoQuestionsTakeOnlyYNAndEnterAndShowNothing) {
     finish(session);
     EXPECT_TRUE(session.waitExit().exitedWith(0));
     // The chosen letter is not shown either: each question follows the one before directly.
-    EXPECT_TRUE(contains(session.output(), kTextQuestion + kHtmlQuestion + next)) << printable(session.output());
+    EXPECT_TRUE(contains(session.output(), kTextQuestion + kHtmlQuestion + next))
+        << printable(session.output());
     EXPECT_EQ(c.files, folder.names());
     EXPECT_TRUE(terminalGivenBack(session));
   }
 }
 
 TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
-  const std::string longName = "abcdefghij0123456789ABCDEFGHIJklmnopqrstKLMNOPQRSTuvwxyz_-+=UVWXYZ.;!~0a1b2c3d4e5f6g7h8i9jQRSTUVWXYZ";
+  const std::string longName =
+      "abcdefghij0123456789ABCDEFGHIJklmnopqrstKLMNOPQRSTuvwxyz_-+=UVWXYZ.;!~0a1b2c3d4e5f6g7h8i9jQRSTUVWXYZ";
   ASSERT_EQ(100u, longName.size());
   folder.write(longName + ".prg", kProgram);
   // The long name typed without its 71st character, which is then put in from the line's second row.
@@ -266,8 +275,13 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
       {"insert overwrites", {"gaxx" + kLeft + kLeft + kInsert + "me"}, "game"},
       {"insert twice inserts again", {"gme" + kLeft + kLeft + kInsert + kInsert + "a"}, "game"},
       {"esc erases the line", {"junk", kEsc, "game"}, "game"},
-      {"edits stop at the line's ends", {kLeft + kBackspace + kHome + "game" + kRight + kDelete + kEnd}, "game"},
-      {"ctrl+h is backspace", {"gamx\x08" "e"}, "game"},
+      {"edits stop at the line's ends",
+       {kLeft + kBackspace + kHome + "game" + kRight + kDelete + kEnd},
+       "game"},
+      {"ctrl+h is backspace",
+       {"gamx\x08"
+        "e"},
+       "game"},
       {"other keys type nothing", {"ga" + kUp + kDown + kF1 + "\x1b[6~" + kCtrlZ + "me"}, "game"},
       {"a line longer than a row, edited on its second row", {"X" + longTyping + kHome + kDelete}, longName},
   };
@@ -339,8 +353,14 @@ TEST_F(TerminalRun, RefusedAnswersAskAgainAndQuotesKeepBlanksAndCommas) {
   SKIP_WITHOUT_SCREEN_MODEL();
   const ScreenModel screen = screenOf(session, 80);
   const std::vector<std::string> expected = {
-      kPrompt + "game,x", "", "Redo from start", kPrompt + "\"game\" x", "", "Redo from start",
-      kPrompt + "  \"my, game\"", "Text output file   [Y]es/[n]o ?",
+      kPrompt + "game,x",
+      "",
+      "Redo from start",
+      kPrompt + "\"game\" x",
+      "",
+      "Redo from start",
+      kPrompt + "  \"my, game\"",
+      "Text output file   [Y]es/[n]o ?",
   };
   const int first = screen.lastRowStartingWith(kPrompt + "game,x");
   ASSERT_GE(first, 0);
@@ -369,14 +389,18 @@ TEST_F(TerminalRun, CtrlCBreaksTheLineAndWaitsForAKey) {
 }
 
 TEST_F(TerminalRun, EscBetweenLinesStopsTheListingAndThePageKeepsItsFoot) {
-  std::vector<ProgramLine> lines;
+  std::vector<FixtureLine> lines;
   for (unsigned number = 1; number <= 400; ++number) lines.push_back({number, "\x99 \"LINE\" \xaa 1"});
   folder.write("long.prg", programFile(lines));
   struct Case {
     const char* keys;  // the last answer and what follows it, in one write
     int linesListed;
   };
-  const Case cases[] = {{"n\x1b", 1}, {"nx\x1b", 2}, {"n" "\x1b[A\x1b", 2}};
+  const Case cases[] = {{"n\x1b", 1},
+                        {"nx\x1b", 2},
+                        {"n"
+                         "\x1b[A\x1b",
+                         2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(printable(c.keys));
     PtySession session(options());
@@ -398,16 +422,22 @@ TEST_F(TerminalRun, EscBetweenLinesStopsTheListingAndThePageKeepsItsFoot) {
 }
 
 TEST_F(TerminalRun, PiecesAreNeverSplitOnAWiderOrNarrowerWindow) {
-  const std::vector<ProgramLine> lines = {
+  const std::vector<FixtureLine> lines = {
       {10, std::string(30, '\x99')},
-      {20, "\"" + [] {
-         std::string codes;
-         for (int i = 0; i < 25; ++i) codes += "\x93\x12\x92";
-         return codes;
-       }() + "\""},
-      {65535, [] {
+      {20, "\"" +
+               [] {
+                 std::string codes;
+                 for (int i = 0; i < 25; ++i) codes += "\x93\x12\x92";
+                 return codes;
+               }() +
+               "\""},
+      {65535,
+       [] {
          std::string mixed;
-         for (int i = 0; i < 12; ++i) mixed += "\x8c\xa4\x8d A\xb3" "B\"\xa8\xa1\"";
+         for (int i = 0; i < 12; ++i)
+           mixed +=
+               "\x8c\xa4\x8d A\xb3"
+               "B\"\xa8\xa1\"";
          return mixed;
        }()},
       {30, std::string(150, 'A')},
@@ -426,7 +456,7 @@ TEST_F(TerminalRun, PiecesAreNeverSplitOnAWiderOrNarrowerWindow) {
     const int row = model.lastRowStartingWith("LOAD address $1001");
     ASSERT_GE(row, 0);
     int next = row + 1;
-    for (const ProgramLine& line : lines) {
+    for (const FixtureLine& line : lines) {
       const std::vector<std::string> pieces = piecesOf(line);
       std::size_t length = 0;
       for (const std::string& piece : pieces) length += piece.size();
@@ -435,8 +465,8 @@ TEST_F(TerminalRun, PiecesAreNeverSplitOnAWiderOrNarrowerWindow) {
         rows.push_back(model.written(next++));
         if (rows.back().empty()) break;
       }
-      EXPECT_EQ("", checkPieceRows(rows, pieces, width)) << "line " << line.number << ": "
-                                                          << ::testing::PrintToString(rows);
+      EXPECT_EQ("", checkPieceRows(rows, pieces, width))
+          << "line " << line.number << ": " << ::testing::PrintToString(rows);
     }
     EXPECT_EQ("Press any key to exit.", model.text(next));
     EXPECT_TRUE(terminalGivenBack(session));
@@ -471,7 +501,9 @@ TEST_F(TerminalRun, EveryWayOutGivesTheTerminalBack) {
     std::function<bool(const ChildStatus&)> endedAsItShould;
   };
   const auto exitsWith = [](int code) { return [code](const ChildStatus& s) { return s.exitedWith(code); }; };
-  const auto killedBy = [](int signal) { return [signal](const ChildStatus& s) { return s.killedBy(signal); }; };
+  const auto killedBy = [](int signal) {
+    return [signal](const ChildStatus& s) { return s.killedBy(signal); };
+  };
   const auto atTextQuestion = [](PtySession& s) { TerminalRun::answer(s, "game", ""); };
   const auto atClosing = [](PtySession& s) {
     TerminalRun::answer(s, "game", "nn");
@@ -504,7 +536,8 @@ TEST_F(TerminalRun, EveryWayOutGivesTheTerminalBack) {
          s.send("  x" + kBackspace + kHome + "\r");
        },
        exitsWith(0)},
-      {"fatal error report", [&](PtySession& s) {
+      {"fatal error report",
+       [&](PtySession& s) {
          atHitAnyKey(s);
          pressKeysUntilEnd(s);
        },
@@ -555,9 +588,9 @@ TEST_F(TerminalRun, EveryWayOutGivesTheTerminalBack) {
 }
 
 TEST_F(TerminalRun, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
-  const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,    SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGQUIT,
-                         SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMIN + 7, SIGRTMAX, SIGABRT, SIGSEGV, SIGBUS,  SIGILL,
-                         SIGFPE};
+  const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU,      SIGSYS,
+                         SIGTRAP, SIGQUIT, SIGIO,   SIGPWR,    SIGRTMIN, SIGRTMIN + 7, SIGRTMAX,
+                         SIGABRT, SIGSEGV, SIGBUS,  SIGILL,    SIGFPE};
   for (const int signal : signals) {
     SCOPED_TRACE(signal);
     if (kSanitizedBuild && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE)) {
@@ -590,9 +623,9 @@ namespace {
 
 // 160 lines of PRINT"{RVS ON}{RVS ON}...": the screen gets eight times the program's bytes, more than the
 // terminal's buffers and the program's own hold, so a terminal that stops reading stops the run halfway.
-const std::vector<ProgramLine>& longListingLines() {
-  static const std::vector<ProgramLine> lines = [] {
-    std::vector<ProgramLine> made;
+const std::vector<FixtureLine>& longListingLines() {
+  static const std::vector<FixtureLine> lines = [] {
+    std::vector<FixtureLine> made;
     for (unsigned number = 10; made.size() < 160; number += 10) {
       made.push_back({number, "\x99\"" + std::string(190, '\x12') + "\""});
     }
@@ -603,7 +636,7 @@ const std::vector<ProgramLine>& longListingLines() {
 
 std::string longTextListing() {
   std::string text;
-  for (const ProgramLine& line : longListingLines()) {
+  for (const FixtureLine& line : longListingLines()) {
     text += std::to_string(line.number) + " PRINT\"";
     for (int i = 0; i < 190; ++i) text += "{RVS ON}";
     text += "\"\r\n";
@@ -622,7 +655,8 @@ TEST_F(TerminalRun, NonBlockingTerminalShowsTheWholeListing) {
   // Not read for a while: the terminal fills, and a non-blocking one refuses the rest until it is read.
   ::poll(nullptr, 0, 150);
   finish(session);
-  EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output().substr(session.output().size() - 200));
+  EXPECT_TRUE(session.waitExit().exitedWith(0))
+      << printable(session.output().substr(session.output().size() - 200));
   EXPECT_EQ(160 * 190, countOf(session.output(), "{RVS ON}"));
   EXPECT_EQ(longTextListing(), folder.read("long.txt"));
   EXPECT_TRUE(terminalGivenBack(session));
@@ -832,7 +866,8 @@ TEST_F(TerminalRun, StopAndContinueGiveTheTerminalBackAndDrawTheScreenAgain) {
     int signal;
     bool throughTheBackground;
   };
-  const Way ways[] = {{"SIGTSTP, fg", SIGTSTP, false}, {"SIGTSTP, bg, fg", SIGTSTP, true}, {"SIGSTOP, fg", SIGSTOP, false}};
+  const Way ways[] = {
+      {"SIGTSTP, fg", SIGTSTP, false}, {"SIGTSTP, bg, fg", SIGTSTP, true}, {"SIGSTOP, fg", SIGSTOP, false}};
   for (const Place& place : places) {
     for (const Way& way : ways) {
       SCOPED_TRACE(std::string(place.where) + ", " + way.how);
@@ -888,7 +923,8 @@ TEST_F(TerminalRun, StopThatNoShellCanContinueTakesTheTerminalAgainAtOnce) {
   session.staysQuiet(100);
   const std::string shown = session.output();
   session.sendSignal(SIGTSTP);
-  ASSERT_TRUE(session.waitFor(std::string(kRestore) + std::string(kSetUp))) << printable(session.output().substr(shown.size()));
+  ASSERT_TRUE(session.waitFor(std::string(kRestore) + std::string(kSetUp)))
+      << printable(session.output().substr(shown.size()));
   session.staysQuiet(100);
   if (ScreenModel::available()) {
     ScreenModel before(80, 30);
@@ -909,7 +945,9 @@ TEST_F(TerminalRun, EveryWayOutAfterAStopGivesTheTerminalBack) {
     std::function<bool(const ChildStatus&)> endedAsItShould;
   };
   const auto exitsWith = [](int code) { return [code](const ChildStatus& s) { return s.exitedWith(code); }; };
-  const auto killedBy = [](int signal) { return [signal](const ChildStatus& s) { return s.killedBy(signal); }; };
+  const auto killedBy = [](int signal) {
+    return [signal](const ChildStatus& s) { return s.killedBy(signal); };
+  };
   const Case cases[] = {
       // Keys typed before the program has the terminal again meet the shell's settings, so the test
       // types once the program has sent its set-up.
@@ -984,10 +1022,13 @@ TEST_F(TerminalRun, ResizedWindowIsDrawnAgainAndTheRowsAfterFollowItsWidth) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {40, {"Quorlith v1.45. VIC-20 BASIC lister by t", "he lumvane project.", "", "Enter .PRG file name ? wi"}},
+      {40,
+       {"Quorlith v1.45. VIC-20 BASIC lister by t", "he lumvane project.", "", "Enter .PRG file name ? wi"}},
       {100, {"Quorlith v1.45. VIC-20 BASIC lister by the lumvane project.", "", "Enter .PRG file name ? wi"}},
       // Fewer columns than the prompt: it is broken at the row's end, and the name follows it.
-      {15, {"Quorlith v1.45.", " VIC-20 BASIC l", "ister by the lu", "mvane project.", "", "Enter .PRG file", " name ? wi"}},
+      {15,
+       {"Quorlith v1.45.", " VIC-20 BASIC l", "ister by the lu", "mvane project.", "", "Enter .PRG file",
+        " name ? wi"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.columns);
@@ -1002,8 +1043,9 @@ TEST_F(TerminalRun, ResizedWindowIsDrawnAgainAndTheRowsAfterFollowItsWidth) {
     expected.resize(30);
     const View redrawn = viewOf(screenAcross(session.output(), 80, {{resizedAt, c.columns}}));
     EXPECT_EQ(expected, redrawn.rows);
-    EXPECT_EQ((ScreenModel::Position{static_cast<int>(c.rows.size()) - 1, static_cast<int>(c.rows.back().size())}),
-              redrawn.cursor);
+    EXPECT_EQ(
+        (ScreenModel::Position{static_cast<int>(c.rows.size()) - 1, static_cast<int>(c.rows.back().size())}),
+        redrawn.cursor);
 
     // The rest of the name, edited at the new width: the typed line is drawn where it now stands.
     session.send("dx" + kBackspace + "e" + kLeft + kLeft + kDelete + "d\r");
@@ -1030,8 +1072,9 @@ TEST_F(TerminalRun, ResizedWindowIsDrawnAgainAndTheRowsAfterFollowItsWidth) {
     for (const std::string& question : {kTextQuestion, kHtmlQuestion, kLoadLine}) {
       expectDialogue(question.substr(0, question.size() - 2));
     }
-    for (const ProgramLine& line : {ProgramLine{10, std::string(12, '\x99') + "\"" + std::string(9, '\x1c') + "\""},
-                                    ProgramLine{20, "\x8f " + std::string(70, 'Z')}}) {
+    for (const FixtureLine& line :
+         {FixtureLine{10, std::string(12, '\x99') + "\"" + std::string(9, '\x1c') + "\""},
+          FixtureLine{20, "\x8f " + std::string(70, 'Z')}}) {
       const std::vector<std::string> pieces = piecesOf(line);
       std::size_t length = 0;
       for (const std::string& piece : pieces) length += piece.size();
@@ -1040,8 +1083,8 @@ TEST_F(TerminalRun, ResizedWindowIsDrawnAgainAndTheRowsAfterFollowItsWidth) {
         rows.push_back(screen.written(next++));
         if (rows.back().empty()) break;
       }
-      EXPECT_EQ("", checkPieceRows(rows, pieces, width)) << "line " << line.number << ": "
-                                                         << ::testing::PrintToString(rows);
+      EXPECT_EQ("", checkPieceRows(rows, pieces, width))
+          << "line " << line.number << ": " << ::testing::PrintToString(rows);
     }
     expectDialogue("Press any key to exit.");
   }
@@ -1064,12 +1107,14 @@ TEST_F(TerminalRun, ResizeDuringTheListingShapesTheRowsThatFollow) {
   const ScreenModel screen = screenAcross(session.output(), 80, {{resizedAt, 40}});
   // The screen as it stands at the end: the listing's last rows at the new width, whole pieces each.
   const View end = viewOf(screen);
-  const int closing = 29 - static_cast<int>(std::find(end.rows.rbegin(), end.rows.rend(), "Press any key to exit.") - end.rows.rbegin());
+  const int closing =
+      29 - static_cast<int>(std::find(end.rows.rbegin(), end.rows.rend(), "Press any key to exit.") -
+                            end.rows.rbegin());
   ASSERT_GT(closing, 10) << end;
   std::vector<std::string> rows(end.rows.begin(), end.rows.begin() + closing);
   // The first row in view may be the tail of a line's rows; the rest are whole.
   rows.erase(rows.begin());
-  const ProgramLine last = longListingLines().back();
+  const FixtureLine last = longListingLines().back();
   std::vector<std::string> pieces = piecesOf(last);
   std::size_t inView = 0;
   for (const std::string& row : rows) inView += row.size();
@@ -1084,3 +1129,5 @@ TEST_F(TerminalRun, ResizeDuringTheListingShapesTheRowsThatFollow) {
   EXPECT_EQ(length, inView) << "the rows in view do not start at a piece" << end;
   EXPECT_EQ("", checkPieceRows(rows, pieces, 40)) << end;
 }
+
+}  // namespace lumvane

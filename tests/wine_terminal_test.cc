@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "pty_session.h"
-#include "scratch_folder.h"
-#include "screen_model.h"
 #include "tables/char_tables.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_folder.h"
+#include "testing/screen_model.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -86,7 +88,8 @@ class WineTerminal : public ::testing::Test {
     if (program.empty()) {
       GTEST_SKIP() << "no Windows build named: LUMVANE_WINDOWS_BUILD=build-win, after the cross build";
     }
-    if (!ScreenModel::available()) GTEST_SKIP() << "the tests were built without libvterm, so the screen cannot be read";
+    if (!ScreenModel::available())
+      GTEST_SKIP() << "the tests were built without libvterm, so the screen cannot be read";
     folder.write("game.prg", kProgram);
   }
 
@@ -160,7 +163,8 @@ class WineTerminal : public ::testing::Test {
     const ChildStatus ended = session.waitExit(kWineWaitMs);
     EXPECT_TRUE(ended.exitedWith(status)) << ended;
     // Wine's console process gives the terminal its settings back, and may end a moment after the program.
-    for (int waited = 0; waited < kWineWaitMs && !sameSettings(session.settingsBefore(), session.settingsNow());
+    for (int waited = 0;
+         waited < kWineWaitMs && !sameSettings(session.settingsBefore(), session.settingsNow());
          waited += 20) {
       ::usleep(20 * 1000);
     }
@@ -190,8 +194,8 @@ TEST_F(WineTerminal, DialogueAndListingShowInThePcColoursCellByCell) {
   const int banner = screen.lastRowStartingWith("Quorlith v");
   ASSERT_GE(banner, 0) << rowsOf(*session);
   const std::vector<std::string> expected = {
-      screen.text(banner), "", kPrompt + "game", kTextQuestion, kHtmlQuestion, "LOAD address $1001",
-      "10 PRINT \"HI\"", "20 GOTO 10", kClosing,
+      screen.text(banner), "",           kPrompt + "game", kTextQuestion, kHtmlQuestion, "LOAD address $1001",
+      "10 PRINT \"HI\"",   "20 GOTO 10", kClosing,
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(expected[i], screen.text(banner + static_cast<int>(i))) << i;
@@ -202,7 +206,8 @@ TEST_F(WineTerminal, DialogueAndListingShowInThePcColoursCellByCell) {
     for (std::size_t column = 0; column < colours.size(); ++column) {
       const ScreenModel::Cell cell = screen.cell(row, static_cast<int>(column));
       if (cell.character.empty() || cell.character == " ") continue;
-      EXPECT_EQ(colours[column], cell.color) << "row " << row << ", column " << column << ": " << cell.character;
+      EXPECT_EQ(colours[column], cell.color)
+          << "row " << row << ", column " << column << ": " << cell.character;
     }
   };
   expectColours(banner + 6, {1, 1, 1, 4, 4, 4, 4, 4, 4, 2, 2, 2, 2});
@@ -225,10 +230,12 @@ TEST_F(WineTerminal, LineEditorEditsWhatIsTyped) {
   };
   // Each ends as "game"; several edits a run, since each run under wine costs a start of wine's console.
   const Case cases[] = {
-      {"left, backspace, home, delete, end, ctrl+h", {{"xgamXe" + kLeft + kBackspace + kHome + kDelete, "game"},
-                                                      {kEnd + "\x08", "gam"}, {"e", "game"}}},
+      {"left, backspace, home, delete, end, ctrl+h",
+       {{"xgamXe" + kLeft + kBackspace + kHome + kDelete, "game"}, {kEnd + "\x08", "gam"}, {"e", "game"}}},
       {"insert overwrites, and again inserts; keys that type nothing",
-       {{"gaxx" + kLeft + kLeft + kInsert + "me", "game"}, {kUp + kF1 + kLeft + kInsert + "!", "gam!e"}, {kBackspace, "game"}}},
+       {{"gaxx" + kLeft + kLeft + kInsert + "me", "game"},
+        {kUp + kF1 + kLeft + kInsert + "!", "gam!e"},
+        {kBackspace, "game"}}},
       {"esc erases the line", {{"junk", "junk"}, {kEsc, ""}, {"ga", "ga"}, {kEsc, ""}, {"game", "game"}}},
   };
   for (const Case& c : cases) {
@@ -270,7 +277,7 @@ TEST_F(WineTerminal, CtrlCBreaksTheLineAndWaitsForAKey) {
 }
 
 TEST_F(WineTerminal, EscBetweenLinesStopsTheListing) {
-  std::vector<ProgramLine> lines;
+  std::vector<FixtureLine> lines;
   for (unsigned number = 1; number <= 400; ++number) lines.push_back({number, "\x99 \"LINE\" \xaa 1"});
   folder.write("long.prg", programFile(lines));
   auto session = start();
@@ -293,8 +300,12 @@ TEST_F(WineTerminal, EscBetweenLinesStopsTheListing) {
 // narrower one.
 TEST_F(WineTerminal, RowsAndColoursAreTheNativeBuildsAtAnyWidth) {
   std::string codes;
-  for (int i = 0; i < 12; ++i) codes += "\x8c\xa4\x8d A\xb3" "B\"\xa8\xa1\"";
-  folder.write("wide.prg", programFile({{10, std::string(30, '\x99')}, {65535, codes}, {30, std::string(150, 'A')}}));
+  for (int i = 0; i < 12; ++i)
+    codes +=
+        "\x8c\xa4\x8d A\xb3"
+        "B\"\xa8\xa1\"";
+  folder.write("wide.prg",
+               programFile({{10, std::string(30, '\x99')}, {65535, codes}, {30, std::string(150, 'A')}}));
   for (const unsigned short columns : {100, 60}) {
     SCOPED_TRACE(columns);
     std::vector<ScreenModel> screens;
@@ -325,3 +336,5 @@ TEST_F(WineTerminal, RowsAndColoursAreTheNativeBuildsAtAnyWidth) {
     EXPECT_LE(static_cast<int>(mine.text(start + 1).size()), 80);
   }
 }
+
+}  // namespace lumvane

@@ -1,6 +1,8 @@
-#include "basic_tokenizer.h"
+#include "tools/basic_tokenizer.h"
 
 #include <memory>
+
+namespace lumvane {
 
 namespace {
 
@@ -58,10 +60,14 @@ std::string describeCharacter(char c) {
 
 std::string hintFor(char c) {
   switch (c) {
-    case '\\': return "; the pound sign is {POUND}";
-    case '_': return "; the left arrow is {L ARROW}";
-    case '}': return "; braces only surround mnemonics";
-    default: return "; write a brace mnemonic or {$hh}";
+    case '\\':
+      return "; the pound sign is {POUND}";
+    case '_':
+      return "; the left arrow is {L ARROW}";
+    case '}':
+      return "; braces only surround mnemonics";
+    default:
+      return "; write a brace mnemonic or {$hh}";
   }
 }
 
@@ -93,9 +99,11 @@ bool outsideCodeOf(unsigned insideCode, unsigned& outsideCode) {
 BasicTokenizer::BasicTokenizer(const CharTables& tables) {
   for (unsigned code = 0; code < kCodeCount; ++code) {
     if (code >= kFirstToken && code <= kLastToken) {
-      keywords_.push_back(Keyword{std::string(tables.textEntry(static_cast<std::uint8_t>(code), false)), static_cast<std::uint8_t>(code)});
+      keywords_.push_back(Keyword{std::string(tables.textEntry(static_cast<std::uint8_t>(code), false)),
+                                  static_cast<std::uint8_t>(code)});
     }
-    const std::string_view sides[2] = {tables.textEntry(static_cast<std::uint8_t>(code), false), tables.textEntry(static_cast<std::uint8_t>(code), true)};
+    const std::string_view sides[2] = {tables.textEntry(static_cast<std::uint8_t>(code), false),
+                                       tables.textEntry(static_cast<std::uint8_t>(code), true)};
     std::map<std::string, std::uint8_t>* maps[2] = {&outside_, &inside_};
     for (int side = 0; side < 2; ++side) {
       const std::string_view entry = sides[side];
@@ -184,7 +192,8 @@ bool BasicTokenizer::tokenizeLine(std::string_view text, std::string& body, std:
         error = "a { without its closing }";
         return false;
       }
-      if (!resolveMnemonic(text.substr(position + 1, close - position - 1), inQuote, code, error)) return false;
+      if (!resolveMnemonic(text.substr(position + 1, close - position - 1), inQuote, code, error))
+        return false;
       width = close - position + 1;
       typed = false;
     } else if (isPlainCharacter(c)) {
@@ -228,7 +237,8 @@ TokenizedProgram BasicTokenizer::tokenize(std::string_view source, unsigned load
     program.errorLine = lineIndex;
     return program;
   };
-  if (loadAddress >= kAddressSpace) return fail(0, "the load address " + std::to_string(loadAddress) + " is past $FFFF");
+  if (loadAddress >= kAddressSpace)
+    return fail(0, "the load address " + std::to_string(loadAddress) + " is past $FFFF");
   appendWord(program.bytes, loadAddress);
 
   unsigned address = loadAddress;
@@ -281,3 +291,5 @@ TokenizedProgram BasicTokenizer::tokenize(std::string_view source, unsigned load
 TokenizedProgram tokenizeBasic(std::string_view source, unsigned loadAddress) {
   return BasicTokenizer(charTables()).tokenize(source, loadAddress);
 }
+
+}  // namespace lumvane

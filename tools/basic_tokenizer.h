@@ -10,6 +10,8 @@
 
 #include "tables/char_tables.h"
 
+namespace lumvane {
+
 /// Where BASIC starts on an unexpanded VIC-20, and so the load address of the files it saves.
 constexpr unsigned kVicBasicStart = 0x1001;
 
@@ -59,3 +61,5 @@ class BasicTokenizer {
 
 /// Tokenises with the built-in tables.
 TokenizedProgram tokenizeBasic(std::string_view source, unsigned loadAddress = kVicBasicStart);
+
+}  // namespace lumvane

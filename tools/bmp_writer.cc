@@ -1,6 +1,8 @@
-#include "bmp_writer.h"
+#include "tools/bmp_writer.h"
 
 #include <cstdint>
+
+namespace lumvane {
 
 namespace {
 
@@ -36,7 +38,7 @@ void putColour(std::string& out, const std::uint8_t (&rgb)[3]) {
 
 }  // namespace
 
-std::string bmpFile(const Glyph& glyph) {
+std::string bmpFile(const GlyphBitmap& glyph) {
   std::string out;
   out.reserve(kPixelsOffset + kPixelsSize);
   out += "BM";
@@ -65,3 +67,5 @@ std::string bmpFile(const Glyph& glyph) {
   }
   return out;
 }
+
+}  // namespace lumvane

@@ -3,7 +3,11 @@
 
 #include <string>
 
-#include "glyph_set.h"
+#include "tools/glyph_set.h"
+
+namespace lumvane {
 
 /// Every byte of the file: the headers, a two-entry palette (0 light, 1 dark) and the rows, bottom up.
-std::string bmpFile(const Glyph& glyph);
+std::string bmpFile(const GlyphBitmap& glyph);
+
+}  // namespace lumvane

@@ -1,22 +1,24 @@
-#include "bmp_writer.h"
+#include "tools/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bmp_reader.h"
+#include "testing/bmp_reader.h"
+
+namespace lumvane {
 
 namespace {
 
 // No two rows alike and no row a mirror of another, so a flip or a shift shows.
-Glyph lopsided() {
-  Glyph glyph;
+GlyphBitmap lopsided() {
+  GlyphBitmap glyph;
   glyph.rows = {0x80, 0xC0, 0x01, 0x03, 0xF0, 0x0F, 0xAA, 0x00};
   return glyph;
 }
 
-std::vector<std::string> dotsOf(const Glyph& glyph) {
+std::vector<std::string> dotsOf(const GlyphBitmap& glyph) {
   std::vector<std::string> rows;
   for (int row = 0; row < kGlyphSize; ++row) {
     std::string dots;
@@ -27,7 +29,7 @@ std::vector<std::string> dotsOf(const Glyph& glyph) {
 }
 
 TEST(BmpWriter, FileDecodesToTheGlyphTopRowFirst) {
-  for (const Glyph& glyph : {lopsided(), inverted(lopsided()), Glyph{}}) {
+  for (const GlyphBitmap& glyph : {lopsided(), inverted(lopsided()), GlyphBitmap{}}) {
     const DecodedBmp decoded = decodeBmp(bmpFile(glyph));
     EXPECT_EQ(decoded.problem, "");
     EXPECT_EQ(decoded.rows, dotsOf(glyph));
@@ -38,8 +40,12 @@ TEST(BmpWriter, FileDecodesToTheGlyphTopRowFirst) {
 
 TEST(BmpWriter, HeadersAreThoseThatEveryDecoderReads) {
   const std::string file = bmpFile(lopsided());
-  auto byte = [&file](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(file.at(at))); };
-  auto u32 = [&byte](std::size_t at) { return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24; };
+  auto byte = [&file](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(file.at(at)));
+  };
+  auto u32 = [&byte](std::size_t at) {
+    return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
+  };
   // File header, BITMAPINFOHEADER, two palette entries, eight rows padded to four bytes.
   ASSERT_EQ(file.size(), 14u + 40u + 8u + 8u * 4u);
   EXPECT_EQ(file.substr(0, 2), "BM");
@@ -62,3 +68,5 @@ TEST(BmpWriter, HeadersAreThoseThatEveryDecoderReads) {
 }
 
 }  // namespace
+
+}  // namespace lumvane

@@ -1,4 +1,6 @@
-#include "glyph_drawings.h"
+#include "tools/glyph_drawings.h"
+
+namespace lumvane {
 
 // The characters as the VIC-20 shows them in its upper-case and graphics set, drawn for this project:
 // the letters and signs that reversed stand for control codes in quotes, the shifted characters and
@@ -954,3 +956,5 @@ constexpr std::string_view kDrawings = R"drawings(
 }  // namespace
 
 std::string_view glyphDrawings() { return kDrawings; }
+
+}  // namespace lumvane

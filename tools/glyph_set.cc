@@ -1,12 +1,14 @@
-#include "glyph_set.h"
+#include "tools/glyph_set.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
-#include "glyph_drawings.h"
 #include "tables/char_tables.h"
+#include "tools/glyph_drawings.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -32,8 +34,8 @@ int hexByte(std::string_view text) {
 
 }  // namespace
 
-Glyph inverted(const Glyph& glyph) {
-  Glyph result;
+GlyphBitmap inverted(const GlyphBitmap& glyph) {
+  GlyphBitmap result;
   for (int row = 0; row < kGlyphSize; ++row) result.rows[row] = static_cast<std::uint8_t>(~glyph.rows[row]);
   return result;
 }
@@ -56,8 +58,9 @@ GlyphSet::GlyphSet(std::string_view drawings) {
       mistake(lineNumber, "expected a screen code in two lower-case hexadecimal digits");
     }
     if (code >= kReversed) mistake(lineNumber, "only plain characters are drawn, below 80");
-    if (drawn_[code]) mistake(lineNumber, "screen code " + std::string(line->substr(0, 2)) + " is drawn twice");
-    Glyph glyph;
+    if (drawn_[code])
+      mistake(lineNumber, "screen code " + std::string(line->substr(0, 2)) + " is drawn twice");
+    GlyphBitmap glyph;
     for (int row = 0; row < kGlyphSize; ++row) {
       const std::optional<std::string_view> dots = nextLine();
       if (!dots || dots->size() != kGlyphSize || dots->find_first_not_of("#.") != std::string_view::npos) {
@@ -81,10 +84,11 @@ bool GlyphSet::drawn(int code) const { return code >= 0 && code < kReversed && d
 
 int GlyphSet::drawnCount() const { return static_cast<int>(std::count(drawn_.begin(), drawn_.end(), true)); }
 
-Glyph GlyphSet::forBitmap(int name) const {
+GlyphBitmap GlyphSet::forBitmap(int name) const {
   // The tables name the plain pound sign and arrows after the codes that the program gives them.
   constexpr int kPlainSigns[] = {0x2c, 0x2e, 0x2f};
-  const bool plainSign = std::find(std::begin(kPlainSigns), std::end(kPlainSigns), name) != std::end(kPlainSigns);
+  const bool plainSign =
+      std::find(std::begin(kPlainSigns), std::end(kPlainSigns), name) != std::end(kPlainSigns);
   const int code = plainSign ? name - 0x10 : (name & ~kReversed);
   if (name < 0 || name > 0xff || !drawn(code)) {
     throw std::out_of_range("no drawing for bitmap " + bitmapFileName(name & 0xff));
@@ -111,3 +115,5 @@ std::string bitmapFileName(int name) {
   constexpr char kDigits[] = "0123456789abcdef";
   return std::string{kDigits[(name >> 4) & 0xf], kDigits[name & 0xf]} + ".bmp";
 }
+
+}  // namespace lumvane

@@ -7,19 +7,21 @@
 #include <string_view>
 #include <vector>
 
+namespace lumvane {
+
 constexpr int kGlyphSize = 8;
 
 /// Eight rows of eight dots, top row first; bit 7 of a row is its leftmost dot, a set bit a dark one.
-struct Glyph {
+struct GlyphBitmap {
   std::array<std::uint8_t, kGlyphSize> rows{};
 
   bool dark(int row, int column) const { return (rows[row] >> (kGlyphSize - 1 - column) & 1) != 0; }
-  bool operator==(const Glyph& other) const { return rows == other.rows; }
-  bool operator!=(const Glyph& other) const { return !(*this == other); }
+  bool operator==(const GlyphBitmap& other) const { return rows == other.rows; }
+  bool operator!=(const GlyphBitmap& other) const { return !(*this == other); }
 };
 
 /// Every dot of `glyph` the other way round: how the machine shows a reversed character.
-Glyph inverted(const Glyph& glyph);
+GlyphBitmap inverted(const GlyphBitmap& glyph);
 
 class GlyphSet {
  public:
@@ -37,10 +39,10 @@ class GlyphSet {
   /// The picture in bitmap `name`: a screen code with bit 7 for reversed, except that the three
   /// names 0x2c, 0x2e and 0x2f are the plain pound sign, up arrow and left arrow.
   /// Throws std::out_of_range when the character it shows has no drawing.
-  Glyph forBitmap(int name) const;
+  GlyphBitmap forBitmap(int name) const;
 
  private:
-  std::array<Glyph, 128> glyphs_{};
+  std::array<GlyphBitmap, 128> glyphs_{};
   std::array<bool, 128> drawn_{};
 };
 
@@ -49,3 +51,5 @@ std::vector<int> bitmapNames();
 
 /// The file that holds bitmap `name`: two lower-case hexadecimal digits and ".bmp".
 std::string bitmapFileName(int name);
+
+}  // namespace lumvane

@@ -1,4 +1,4 @@
-#include "glyph_set.h"
+#include "tools/glyph_set.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace lumvane {
+
 namespace {
 
 std::vector<int> range(int first, int last) {
@@ -16,7 +18,7 @@ std::vector<int> range(int first, int last) {
   return names;
 }
 
-std::string rowsOf(const Glyph& glyph) {
+std::string rowsOf(const GlyphBitmap& glyph) {
   std::string text;
   for (int row = 0; row < kGlyphSize; ++row) {
     for (int column = 0; column < kGlyphSize; ++column) text += glyph.dark(row, column) ? '#' : '.';
@@ -43,7 +45,7 @@ TEST(GlyphSet, EveryNameHasAPictureAndEveryDrawingIsShown) {
   std::set<int> shown;
   for (const int name : bitmapNames()) {
     SCOPED_TRACE(bitmapFileName(name));
-    Glyph glyph;
+    GlyphBitmap glyph;
     ASSERT_NO_THROW(glyph = glyphs.forBitmap(name));
     const std::string rows = rowsOf(glyph);
     EXPECT_NE(rows.find('#'), std::string::npos) << "no dark dot";
@@ -62,11 +64,12 @@ TEST(GlyphSet, ReversedPicturesAreThePlainOnesDotForDotInverted) {
   for (int name = 0x81; name <= 0x9f; ++name) plainOf.emplace(name, name - 0x80);
   for (const auto& [reversed, plain] : plainOf) {
     SCOPED_TRACE(bitmapFileName(reversed));
-    const Glyph shown = glyphs.forBitmap(reversed);
-    const Glyph original = glyphs.forBitmap(plain);
+    const GlyphBitmap shown = glyphs.forBitmap(reversed);
+    const GlyphBitmap original = glyphs.forBitmap(plain);
     for (int row = 0; row < kGlyphSize; ++row) {
       for (int column = 0; column < kGlyphSize; ++column) {
-        EXPECT_NE(shown.dark(row, column), original.dark(row, column)) << "row " << row << ", column " << column;
+        EXPECT_NE(shown.dark(row, column), original.dark(row, column))
+            << "row " << row << ", column " << column;
       }
     }
   }
@@ -76,7 +79,8 @@ TEST(GlyphSet, OnlyTheLinesTheMachineRepeatsLookAlike) {
   // {^*} and {^C} are the same middle line across, {^B} and {^-} the same line down.
   const std::set<std::set<int>> allowed = {{0x40, 0x43}, {0x42, 0x5d}, {0xc0, 0xc3}, {0xc2, 0xdd}};
   std::map<std::string, std::set<int>> namesByPicture;
-  for (const int name : bitmapNames()) namesByPicture[rowsOf(GlyphSet::builtIn().forBitmap(name))].insert(name);
+  for (const int name : bitmapNames())
+    namesByPicture[rowsOf(GlyphSet::builtIn().forBitmap(name))].insert(name);
   for (const auto& [picture, names] : namesByPicture) {
     if (names.size() > 1) {
       EXPECT_EQ(allowed.count(names), 1u) << "the same picture:\n" << picture;
@@ -85,11 +89,12 @@ TEST(GlyphSet, OnlyTheLinesTheMachineRepeatsLookAlike) {
 }
 
 TEST(GlyphSet, DrawingRowsBecomeDotsLeftmostFirst) {
-  const GlyphSet glyphs("41 a corner and its opposite\n#.......\n........\n........\n........\n"
-                        "........\n........\n........\n......##\n");
+  const GlyphSet glyphs(
+      "41 a corner and its opposite\n#.......\n........\n........\n........\n"
+      "........\n........\n........\n......##\n");
   EXPECT_TRUE(glyphs.drawn(0x41));
   EXPECT_FALSE(glyphs.drawn(0x42));
-  const Glyph glyph = glyphs.forBitmap(0x41);
+  const GlyphBitmap glyph = glyphs.forBitmap(0x41);
   EXPECT_EQ(glyph.rows[0], 0x80);
   EXPECT_EQ(glyph.rows[7], 0x03);
   EXPECT_EQ(glyphs.forBitmap(0xc1).rows[0], 0x7f);
@@ -123,3 +128,5 @@ TEST(GlyphSet, MistakesInTheDrawingsNameTheirLine) {
 }
 
 }  // namespace
+
+}  // namespace lumvane

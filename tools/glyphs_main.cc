@@ -6,10 +6,12 @@
 #include <string>
 #include <system_error>
 
-#include "bmp_writer.h"
-#include "glyph_set.h"
-#include "platform/host_files.h"
+#include "host/host_files.h"
 #include "run_error.h"
+#include "tools/bmp_writer.h"
+#include "tools/glyph_set.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -19,6 +21,10 @@ constexpr int kExitUsage = 2;
 constexpr const char* kTool = "lumvane_glyphs: ";
 
 }  // namespace
+
+}  // namespace lumvane
+
+using namespace lumvane;
 
 int main(int argc, char** argv) {
   if (argc != 2) {

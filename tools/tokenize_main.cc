@@ -4,7 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "basic_tokenizer.h"
+#include "tools/basic_tokenizer.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -13,6 +15,10 @@ constexpr int kExitSourceError = 1;
 constexpr int kExitUsage = 2;
 
 }  // namespace
+
+}  // namespace lumvane
+
+using namespace lumvane;
 
 int main(int argc, char** argv) {
   if (argc != 3) {

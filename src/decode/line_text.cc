@@ -5,6 +5,8 @@
 
 #include "tables/char_tables.h"
 
+namespace lumvane {
+
 std::string_view LineText::write(const LineNumberText& numberText, const LineRun* runs, std::size_t runCount,
                                  std::size_t byteCount) {
   const CharTables& tables = charTables();
@@ -24,10 +26,13 @@ std::string_view LineText::write(const LineNumberText& numberText, const LineRun
     const bool inQuote = run->kind == LineRun::kInside;
     for (const char byte : run->bytes) {
       const auto code = static_cast<std::uint8_t>(byte);
-      // A whole slot at a time, the next entry over this one's blanks: a fixed-size copy costs far less than a call.
+      // A whole slot at a time, the next entry over this one's blanks: a fixed-size copy costs far less than
+      // a call.
       std::memcpy(at, tables.textSlot(code, inQuote), CharTables::kLongestTextEntry);
       at += tables.textEntry(code, inQuote).size();
     }
   }
   return std::string_view(start, static_cast<std::size_t>(at - start));
 }
+
+}  // namespace lumvane

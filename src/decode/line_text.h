@@ -7,6 +7,8 @@
 
 #include "decode/listing.h"
 
+namespace lumvane {
+
 class LineText {
  public:
   /// The number text, then each byte of the runs as its text entry and a quote as itself; `byteCount`
@@ -17,3 +19,5 @@ class LineText {
  private:
   std::vector<char> room_;
 };
+
+}  // namespace lumvane

@@ -10,6 +10,8 @@
 
 #include "tables/char_tables.h"
 
+namespace lumvane {
+
 namespace {
 
 // Runs together with the bytes they view, which a test makes up and keeps alive.
@@ -27,7 +29,8 @@ std::string plainText(const Line& line) {
       text += '"';
       continue;
     }
-    for (const char byte : line.bytes[i]) text += charTables().textEntry(static_cast<std::uint8_t>(byte), line.kinds[i] == LineRun::kInside);
+    for (const char byte : line.bytes[i])
+      text += charTables().textEntry(static_cast<std::uint8_t>(byte), line.kinds[i] == LineRun::kInside);
   }
   return text;
 }
@@ -51,7 +54,8 @@ TEST(LineText, NumberAndEntriesOfEachSide) {
   } cases[] = {
       {{10, {"\x99 "}, {LineRun::kOutside}}, "10 PRINT "},
       {{65535, {}, {}}, "65535 "},
-      {{0, {"\"", "\x93^", "\""}, {LineRun::kOpeningQuote, LineRun::kInside, LineRun::kClosingQuote}}, "0 \"{CLR}{U ARROW}\""},
+      {{0, {"\"", "\x93^", "\""}, {LineRun::kOpeningQuote, LineRun::kInside, LineRun::kClosingQuote}},
+       "0 \"{CLR}{U ARROW}\""},
       {{7, {"\x93^"}, {LineRun::kOutside}}, "7 LOAD^"},
       {{99, {"\"", "\xb1"}, {LineRun::kOpeningQuote, LineRun::kInside}}, "99 \"{C=E}"},
   };
@@ -81,9 +85,11 @@ TEST(LineText, EveryCodeOnEachSideAsThePlainFormWritesIt) {
   for (int code = 0; code < kCodeCount; ++code) {
     if (code == '"') continue;
     const char c = static_cast<char>(code);
-    const Line line{static_cast<unsigned>(code),
-                    {std::string{'\xcf', c, 'A', c}, "\"", std::string{'\xa8', c, '1', c}, "\"", std::string{c}},
-                    {LineRun::kOutside, LineRun::kOpeningQuote, LineRun::kInside, LineRun::kClosingQuote, LineRun::kOutside}};
+    const Line line{
+        static_cast<unsigned>(code),
+        {std::string{'\xcf', c, 'A', c}, "\"", std::string{'\xa8', c, '1', c}, "\"", std::string{c}},
+        {LineRun::kOutside, LineRun::kOpeningQuote, LineRun::kInside, LineRun::kClosingQuote,
+         LineRun::kOutside}};
     SCOPED_TRACE(code);
     EXPECT_EQ(written(text, line), plainText(line));
   }
@@ -118,3 +124,5 @@ TEST(LineText, RandomLinesOneAfterAnotherAsThePlainFormWritesThem) {
     ASSERT_EQ(written(text, line), plainText(line));
   }
 }
+
+}  // namespace lumvane

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace lumvane {
+
 /// A stretch of a line body whose bytes all stand the same way to the quotes. A quote is a run of
 /// its own, so that a listing never has to look for one.
 struct LineRun {
@@ -47,7 +49,8 @@ struct ProgramLine {
   const LineRun* end() const { return runs + runCount; }
   /// True when the body leaves a quote open.
   bool endsInQuote() const {
-    return runCount != 0 && (runs[runCount - 1].kind == LineRun::kOpeningQuote || runs[runCount - 1].kind == LineRun::kInside);
+    return runCount != 0 &&
+           (runs[runCount - 1].kind == LineRun::kOpeningQuote || runs[runCount - 1].kind == LineRun::kInside);
   }
 };
 
@@ -62,3 +65,5 @@ class Listing {
   virtual void writeLine(const ProgramLine& line) = 0;
   virtual void writeFoot() {}
 };
+
+}  // namespace lumvane

@@ -1,9 +1,10 @@
 #include "decode/program_file_reader.h"
 
-
 #include <cstring>
 
 #include "run_error.h"
+
+namespace lumvane {
 
 std::uint8_t ProgramFileReader::readPastFile() {
   if (position_ >= kByteLimit) throw RunError("Bad record number", FaultSite::kReadProgram);
@@ -33,3 +34,5 @@ ProgramFileReader::LineBody ProgramFileReader::readLineBody() {
   if (ended) ++position_;
   return LineBody{std::string_view(from, available), ended};
 }
+
+}  // namespace lumvane

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace lumvane {
+
 class ProgramFileReader {
  public:
   /// The position is a signed 16-bit count, so no more than this many bytes can be read.
@@ -45,3 +47,5 @@ class ProgramFileReader {
   std::size_t readable_;
   std::size_t position_ = 0;
 };
+
+}  // namespace lumvane

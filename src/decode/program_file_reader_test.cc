@@ -9,6 +9,8 @@
 
 #include "run_error.h"
 
+namespace lumvane {
+
 namespace {
 
 // Reads `count` bytes, to bring the reader to a position.
@@ -63,10 +65,8 @@ TEST(ProgramFileReader, WordsAreLittleEndian) {
     std::string bytes;
     unsigned value;
   } cases[] = {
-      {std::string("\x01\x10", 2), 0x1001},
-      {std::string("\xff\xff", 2), 65535},
-      {std::string("\x00\x00", 2), 0},
-      {std::string("\x00\x01", 2), 256},
+      {std::string("\x01\x10", 2), 0x1001}, {std::string("\xff\xff", 2), 65535},
+      {std::string("\x00\x00", 2), 0},      {std::string("\x00\x01", 2), 256},
       {std::string("\x34", 1), 0x34},  // the high byte lies past the end
   };
   for (const auto& c : cases) {
@@ -148,11 +148,12 @@ TEST(ProgramFileReader, LineBodyCutByTheSizeLimitLeavesTheFailureToTheNextRead) 
 // starts: in the file, at its end, past it, and near the limit.
 TEST(ProgramFileReader, LineBodyReadsAsByteByByteReadsWould) {
   std::mt19937 random(7);
-  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{50}, std::size_t{32766}, std::size_t{32767},
-                                 std::size_t{32768}, std::size_t{33000}}) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{50}, std::size_t{32766},
+                                 std::size_t{32767}, std::size_t{32768}, std::size_t{33000}}) {
     std::string file(size, '\0');
     for (char& byte : file) byte = random() % 4 == 0 ? '\0' : static_cast<char>(1 + random() % 255);
-    const std::size_t starts[] = {0, 1, size / 2, size > 0 ? size - 1 : 0, size, size + 1, 32700, 32766, 32767};
+    const std::size_t starts[] = {0,     1,     size / 2, size > 0 ? size - 1 : 0, size, size + 1,
+                                  32700, 32766, 32767};
     for (const std::size_t start : starts) {
       if (start > ProgramFileReader::kByteLimit) continue;
       SCOPED_TRACE(testing::Message() << "size " << size << ", start " << start);
@@ -172,3 +173,5 @@ TEST(ProgramFileReader, LineBodyReadsAsByteByByteReadsWould) {
     }
   }
 }
+
+}  // namespace lumvane

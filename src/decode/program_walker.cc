@@ -1,5 +1,7 @@
 #include "decode/program_walker.h"
 
+namespace lumvane {
+
 namespace {
 
 constexpr char kQuote = '"';
@@ -20,7 +22,8 @@ LineNumberText::LineNumberText(unsigned lineNumber) {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   lineNumber %= 100000;
-  const std::size_t digits = 1 + (lineNumber >= 10) + (lineNumber >= 100) + (lineNumber >= 1000) + (lineNumber >= 10000);
+  const std::size_t digits =
+      1 + (lineNumber >= 10) + (lineNumber >= 100) + (lineNumber >= 1000) + (lineNumber >= 10000);
   char* digit = bytes_ + digits;
   *digit = ' ';
   while (lineNumber >= 10) {
@@ -50,8 +53,10 @@ bool ProgramWalker::walkLine() {
   const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
   splitAtQuotes(body.bytes);
-  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended,
-                         text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size())};
+  const ProgramLine line{
+      numberText,   runs_.data(),
+      runs_.size(), body.bytes.size(),
+      body.ended,   text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size())};
   for (Listing* listing : listings_) listing->writeLine(line);
   // At the size limit the line stays unfinished: the read of its end byte fails.
   if (!body.ended) reader_.readByte();
@@ -66,10 +71,14 @@ void ProgramWalker::splitAtQuotes(std::string_view body) {
   while (!rest.empty()) {
     const std::size_t quote = rest.find(kQuote);
     const std::size_t stop = quote == std::string_view::npos ? rest.size() : quote;
-    if (stop != 0) runs_.push_back(LineRun{inQuote ? LineRun::kInside : LineRun::kOutside, rest.substr(0, stop)});
+    if (stop != 0)
+      runs_.push_back(LineRun{inQuote ? LineRun::kInside : LineRun::kOutside, rest.substr(0, stop)});
     if (quote == std::string_view::npos) break;
-    runs_.push_back(LineRun{inQuote ? LineRun::kClosingQuote : LineRun::kOpeningQuote, rest.substr(quote, 1)});
+    runs_.push_back(
+        LineRun{inQuote ? LineRun::kClosingQuote : LineRun::kOpeningQuote, rest.substr(quote, 1)});
     inQuote = !inQuote;
     rest.remove_prefix(quote + 1);
   }
 }
+
+}  // namespace lumvane

@@ -9,6 +9,8 @@
 #include "decode/listing.h"
 #include "decode/program_file_reader.h"
 
+namespace lumvane {
+
 /// "LOAD address $" and the address as four upper-case hexadecimal digits.
 std::string loadAddressLineOf(unsigned loadAddress);
 
@@ -41,3 +43,5 @@ class ProgramWalker {
   std::vector<LineRun> runs_;
   LineText text_;
 };
+
+}  // namespace lumvane

@@ -10,6 +10,8 @@
 
 #include "run_error.h"
 
+namespace lumvane {
+
 namespace {
 
 // "01 10 0c 10" -> the bytes 0x01 0x10 0x0C 0x10.
@@ -65,7 +67,8 @@ std::string describe(const ProgramLine& line) {
     }
     if (run.bytes.empty()) text += "(empty run)";
   }
-  if (bytes != line.byteCount) text += " | byteCount " + std::to_string(line.byteCount) + " of " + std::to_string(bytes);
+  if (bytes != line.byteCount)
+    text += " | byteCount " + std::to_string(line.byteCount) + " of " + std::to_string(bytes);
   if (line.endsInQuote()) text += " | in quote";
   if (!line.ended) text += " | cut";
   return text;
@@ -74,7 +77,8 @@ std::string describe(const ProgramLine& line) {
 // Writes down every part it is given, to a log that several listings may share.
 class RecordingListing : public Listing {
  public:
-  RecordingListing(std::vector<std::string>& log, std::string name = "") : log_(log), name_(std::move(name)) {}
+  RecordingListing(std::vector<std::string>& log, std::string name = "")
+      : log_(log), name_(std::move(name)) {}
 
   void writeHead() override { note("head"); }
   void writeLoadAddress(std::string_view loadAddressLine) override { note(std::string(loadAddressLine)); }
@@ -132,7 +136,8 @@ Walk walk(const std::string& file, std::deque<bool> stops = {}) {
 }
 
 // The parts of a whole walk: head, load address line, `lines` and the foot.
-std::vector<std::string> framed(const std::string& loadAddress, std::vector<std::string> lines, bool footed = true) {
+std::vector<std::string> framed(const std::string& loadAddress, std::vector<std::string> lines,
+                                bool footed = true) {
   std::vector<std::string> parts = {"head", "LOAD address $" + loadAddress};
   parts.insert(parts.end(), lines.begin(), lines.end());
   if (footed) parts.push_back("foot");
@@ -237,10 +242,12 @@ TEST(ProgramWalker, NextLineStartsOutsideQuotesWhateverTheLastLeftOpen) {
 
 TEST(ProgramWalker, LongBodyIsOneRunPerQuoteSide) {
   // Longer than a line can be typed, as in a damaged file.
-  const std::string body = std::string(300, 'A') + "\"" + std::string(300, 'B') + "\"" + std::string(300, 'C');
+  const std::string body =
+      std::string(300, 'A') + "\"" + std::string(300, 'B') + "\"" + std::string(300, 'C');
   const Walk result = walk(hexBytes("01 10 01 01 0a 00") + body + std::string(3, '\0'));
-  EXPECT_EQ(result.log, framed("1001", {"10 | out(" + std::string(300, 'A') + ") open in(" + std::string(300, 'B') +
-                                            ") close out(" + std::string(300, 'C') + ")"}));
+  EXPECT_EQ(result.log,
+            framed("1001", {"10 | out(" + std::string(300, 'A') + ") open in(" + std::string(300, 'B') +
+                            ") close out(" + std::string(300, 'C') + ")"}));
 }
 
 TEST(ProgramWalker, LinkValuesAndBytesAfterTheEndLinkDoNotMatter) {
@@ -270,7 +277,8 @@ TEST(ProgramWalker, StopAfterALineEndsTheWalkThereWithTheFoot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.linesListed);
     const Walk result = walk(kThreeLines, c.stops);
-    EXPECT_EQ(result.log, framed("1001", std::vector<std::string>(allLines.begin(), allLines.begin() + c.linesListed)));
+    EXPECT_EQ(result.log,
+              framed("1001", std::vector<std::string>(allLines.begin(), allLines.begin() + c.linesListed)));
     EXPECT_EQ(result.questions, c.questions);
     // The load address, six bytes a line, and the end link when its question came.
     EXPECT_EQ(result.position, 2 + 6 * c.linesListed + (c.questions > 3 ? 2 : 0));
@@ -314,10 +322,14 @@ TEST(ProgramWalker, EveryListingGetsEachPartInTheOrderGiven) {
   const std::vector<Listing*> listings{&screen, &text};
   ProgramWalker(reader, listings, stop).walkProgram();
   const std::vector<std::string> expected = {
-      "screen: head", "text: head",
-      "screen: LOAD address $1001", "text: LOAD address $1001",
-      "screen: 10 | out(\\x99 ) open in(HI) close", "text: 10 | out(\\x99 ) open in(HI) close",
-      "screen: foot", "text: foot",
+      "screen: head",
+      "text: head",
+      "screen: LOAD address $1001",
+      "text: LOAD address $1001",
+      "screen: 10 | out(\\x99 ) open in(HI) close",
+      "text: 10 | out(\\x99 ) open in(HI) close",
+      "screen: foot",
+      "text: foot",
   };
   EXPECT_EQ(log, expected);
 }
@@ -338,3 +350,5 @@ TEST(ProgramWalker, ListingFailureEndsTheWalkBeforeTheListingsAfterIt) {
   EXPECT_EQ(log, (std::vector<std::string>{"head", "LOAD address $1001"}));
   EXPECT_EQ(stop.questions, 0);
 }
+
+}  // namespace lumvane

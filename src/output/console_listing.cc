@@ -4,6 +4,8 @@
 
 #include "tables/char_tables.h"
 
+namespace lumvane {
+
 void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
   screen_.write(loadAddressLine);
   screen_.endLine();
@@ -52,3 +54,5 @@ void ConsoleListing::writePieces(const ProgramLine& line) {
   }
   screen_.writePieces(line.text, ends_.data(), static_cast<std::size_t>(end - ends_.data()));
 }
+
+}  // namespace lumvane

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "decode/listing.h"
-#include "platform/console.h"
+
+namespace lumvane {
 
 class ConsoleListing : public Listing {
  public:
@@ -24,3 +26,5 @@ class ConsoleListing : public Listing {
   // Where the pieces of a line end; kept from line to line, so that room is made once.
   std::vector<PieceEnd> ends_;
 };
+
+}  // namespace lumvane

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "listing_reference.h"
-#include "program_generator.h"
-#include "program_lines.h"
-#include "recording_console.h"
 #include "run_error.h"
+#include "testing/listing_reference.h"
+#include "testing/program_generator.h"
+#include "testing/program_lines.h"
+#include "testing/recording_console.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -43,9 +45,16 @@ std::vector<ConsoleEvent> referenceOf(const std::vector<NumberedLine>& lines) {
 TEST(ConsoleListing, PrintHiInItsColoursOnePiecePerByte) {
   RecordingConsole console;
   const std::vector<ConsoleEvent> expected = {
-      shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd(),
-      shown(kPcBlue, "10 "), shown(kPcRed, "PRINT"), shown(kPcBrightWhite, " "),
-      shown(kPcGreen, "\""), shown(kPcGreen, "H"), shown(kPcGreen, "I"), shown(kPcGreen, "\""), shownLineEnd(),
+      shown(kPcBrightWhite, "LOAD address $1001"),
+      shownLineEnd(),
+      shown(kPcBlue, "10 "),
+      shown(kPcRed, "PRINT"),
+      shown(kPcBrightWhite, " "),
+      shown(kPcGreen, "\""),
+      shown(kPcGreen, "H"),
+      shown(kPcGreen, "I"),
+      shown(kPcGreen, "\""),
+      shownLineEnd(),
   };
   EXPECT_EQ(listed(console, programFile({{10, "\x99 \"HI\""}})), expected);
   EXPECT_EQ(console.color, kPcBrightWhite) << "every line ends in the colour it begins in";
@@ -56,7 +65,8 @@ TEST(ConsoleListing, LoadAddressLineIsInTheColourInForce) {
   console.color = kPcGreen;
   ConsoleListing listing(console);
   listing.writeLoadAddress("LOAD address $CDAB");
-  EXPECT_EQ(console.events, (std::vector<ConsoleEvent>{shown(kPcGreen, "LOAD address $CDAB"), shownLineEnd(kPcGreen)}));
+  EXPECT_EQ(console.events,
+            (std::vector<ConsoleEvent>{shown(kPcGreen, "LOAD address $CDAB"), shownLineEnd(kPcGreen)}));
 }
 
 TEST(ConsoleListing, ColourOfEachByteBySide) {
@@ -65,9 +75,17 @@ TEST(ConsoleListing, ColourOfEachByteBySide) {
     std::string body;
     std::vector<ConsoleEvent> pieces;  // after the line number
   } cases[] = {
-      {"keywords red, others white", "A\x93\xff^", {shown(kPcBrightWhite, "A"), shown(kPcRed, "LOAD"), shown(kPcRed, "{PI}"), shown(kPcBrightWhite, "^")}},
-      {"inside quotes all green", "\"A\x93\xff^", {shown(kPcGreen, "\""), shown(kPcGreen, "A"), shown(kPcGreen, "{CLR}"), shown(kPcGreen, "{PI}"), shown(kPcGreen, "{U ARROW}")}},
-      {"two quotes in a row", "\"\"\x93", {shown(kPcGreen, "\""), shown(kPcGreen, "\""), shown(kPcRed, "LOAD")}},
+      {"keywords red, others white",
+       "A\x93\xff^",
+       {shown(kPcBrightWhite, "A"), shown(kPcRed, "LOAD"), shown(kPcRed, "{PI}"),
+        shown(kPcBrightWhite, "^")}},
+      {"inside quotes all green",
+       "\"A\x93\xff^",
+       {shown(kPcGreen, "\""), shown(kPcGreen, "A"), shown(kPcGreen, "{CLR}"), shown(kPcGreen, "{PI}"),
+        shown(kPcGreen, "{U ARROW}")}},
+      {"two quotes in a row",
+       "\"\"\x93",
+       {shown(kPcGreen, "\""), shown(kPcGreen, "\""), shown(kPcRed, "LOAD")}},
       {"control code", "\x12 ", {shown(kPcBrightWhite, "{RVS ON}"), shown(kPcBrightWhite, " ")}},
       {"comparison tokens", "\xb3\xb1", {shown(kPcRed, "<"), shown(kPcRed, ">")}},
   };
@@ -108,8 +126,8 @@ TEST(ConsoleListing, PlainStreamGetsEachLineWhole) {
   PlainRecordingConsole console;
   const std::vector<ConsoleEvent> expected = {
       shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd(),
-      shown(kPcBrightWhite, "10 PRINT \"HI\""), shownLineEnd(),
-      shown(kPcBrightWhite, "20 \"{CLR}"), shownLineEnd(),
+      shown(kPcBrightWhite, "10 PRINT \"HI\""),    shownLineEnd(),
+      shown(kPcBrightWhite, "20 \"{CLR}"),         shownLineEnd(),
   };
   EXPECT_EQ(listed(console, programFile({{10, "\x99 \"HI\""}, {20, "\"\x93"}})), expected);
 }
@@ -139,3 +157,5 @@ TEST(ConsoleListing, GeneratedProgramsAsThePlainFormShowsThem) {
     EXPECT_EQ(plain.shownLines(), console.shownLines());
   }
 }
+
+}  // namespace lumvane

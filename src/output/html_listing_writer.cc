@@ -6,6 +6,8 @@
 #include "tables/char_tables.h"
 #include "version.h"
 
+namespace lumvane {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -97,7 +99,8 @@ HtmlListingWriter::HtmlListingWriter(OutputBuffer& out, const PageSettings& sett
   for (const bool inQuote : {false, true}) {
     for (int code = 0; code < kCodeCount; ++code) {
       std::string& entry = entries[(inQuote ? 256 : 0) + code];
-      const CharTables::GraphicsEntry rendering = tables.htmlEntry(static_cast<std::uint8_t>(code), settings.graphics, inQuote);
+      const CharTables::GraphicsEntry rendering =
+          tables.htmlEntry(static_cast<std::uint8_t>(code), settings.graphics, inQuote);
       if (rendering.image < 0) {
         appendEntryText(entry, rendering.text);
       } else {
@@ -154,7 +157,8 @@ void HtmlListingWriter::writeLine(const ProgramLine& line) {
     const char* const slot = slots + index * width;
     const std::size_t size = sizes[index];
     std::memcpy(at, slot, kChunk);
-    for (std::size_t offset = kChunk; offset < size; offset += kChunk) std::memcpy(at + offset, slot + offset, kChunk);
+    for (std::size_t offset = kChunk; offset < size; offset += kChunk)
+      std::memcpy(at + offset, slot + offset, kChunk);
     at += size;
   };
   put(kLineNumberFont);
@@ -222,3 +226,5 @@ void HtmlListingWriter::writeFoot() {
   out_.append(kCreditName);
   out_.append("</A>\r\n</BODY></HTML>\r\n");
 }
+
+}  // namespace lumvane

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "decode/listing.h"
-#include "platform/output_buffer.h"
+#include "io/output_buffer.h"
+
+namespace lumvane {
 
 /// What the page is made from besides the program: answers of the dialogue.
 struct PageSettings {
@@ -45,3 +47,5 @@ class HtmlListingWriter : public Listing {
 std::string escapedText(std::string_view text);
 /// `path` with every byte that could end or change an attribute value or a URL percent-encoded.
 std::string encodedImagePath(std::string_view path);
+
+}  // namespace lumvane

@@ -9,21 +9,24 @@
 #include <utility>
 #include <vector>
 
-#include "listing_reference.h"
-#include "platform/output_buffer.h"
-#include "program_generator.h"
-#include "program_lines.h"
+#include "io/output_buffer.h"
 #include "run_error.h"
-#include "string_sink.h"
+#include "testing/listing_reference.h"
+#include "testing/program_generator.h"
+#include "testing/program_lines.h"
+#include "testing/string_sink.h"
+
+namespace lumvane {
 
 namespace {
 
 const std::string kHead =
     "<HTML><HEAD><TITLE>t.prg for the Vic 20</TITLE></HEAD>\r\n<BODY>\r\n"
     "Program listing of <TT><B>t.prg</B></TT> for the Vic 20\r\n<HR>\r\n<PRE>\r\n";
-const std::string kFoot = "</PRE>\r\n<HR>\r\nConverted to HTML using <TT><B>lumvane.exe v1.45</TT></B> by <A HREF=\"mailto:" +
-                          std::string(HtmlListingWriter::kCreditAddress) + "\">" + std::string(HtmlListingWriter::kCreditName) +
-                          "</A>\r\n</BODY></HTML>\r\n";
+const std::string kFoot =
+    "</PRE>\r\n<HR>\r\nConverted to HTML using <TT><B>lumvane.exe v1.45</TT></B> by <A HREF=\"mailto:" +
+    std::string(HtmlListingWriter::kCreditAddress) + "\">" + std::string(HtmlListingWriter::kCreditName) +
+    "</A>\r\n</BODY></HTML>\r\n";
 
 // The page of `file` for base name "t", through a buffer of `capacity` bytes.
 std::string pageOf(const std::string& file, bool graphics = false, std::string_view imagePath = "",
@@ -37,7 +40,9 @@ std::string pageOf(const std::string& file, bool graphics = false, std::string_v
 }
 
 // The page of a program loaded at $1001 whose listing lines are `lines`.
-std::string page(const std::string& lines) { return kHead + "&nbsp;LOAD address $1001\r\n\r\n" + lines + kFoot; }
+std::string page(const std::string& lines) {
+  return kHead + "&nbsp;LOAD address $1001\r\n\r\n" + lines + kFoot;
+}
 
 // The listing line of line 10 with `body`, without the number's element and the line end.
 std::string lineTen(const std::string& body, bool graphics = false, std::string_view imagePath = "") {
@@ -91,12 +96,14 @@ TEST(HtmlListingWriter, FontElementsOpenAndCloseByteByByte) {
       {"image after a keyword", true, "\x99\x12", "<FONT COLOR=red>PRINT</FONT><IMG SRC=92.bmp ALT={RVSON}>"},
       {"closed quote", false, "\"\"", "<FONT COLOR=green>\"\"</FONT>"},
       {"keyword inside quotes", false, "\"\x93", "<FONT COLOR=green>\"{CLR}</FONT>"},
-      {"keyword inside quotes as an image", true, "\"\x93", "<FONT COLOR=green>\"<IMG SRC=d3.bmp ALT={CLR}></FONT>"},
+      {"keyword inside quotes as an image", true, "\"\x93",
+       "<FONT COLOR=green>\"<IMG SRC=d3.bmp ALT={CLR}></FONT>"},
       {"comparison token inside quotes", false, "\"\xb3", "<FONT COLOR=green>\"{C=W}</FONT>"},
       {"bracket inside quotes", false, "\">", "<FONT COLOR=green>\"&gt;</FONT>"},
       {"graphics blank inside quotes", true, "\"\xa0", "<FONT COLOR=green>\" </FONT>"},
       {"pi inside quotes", true, "\"\xff", "<FONT COLOR=green>\"<IMG SRC=5e.bmp ALT={PI}></FONT>"},
-      {"keyword after a closed quote", false, "\"A\"\x93", "<FONT COLOR=green>\"A\"</FONT><FONT COLOR=red>LOAD</FONT>"},
+      {"keyword after a closed quote", false, "\"A\"\x93",
+       "<FONT COLOR=green>\"A\"</FONT><FONT COLOR=red>LOAD</FONT>"},
       {"empty body", false, "", ""},
   };
   for (const auto& c : cases) {
@@ -114,7 +121,8 @@ TEST(HtmlListingWriter, AmpersandAndBracketsEscapedOnBothSidesWithBothTables) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.written) + (graphics ? " with graphics" : ""));
       EXPECT_EQ(lineTen(std::string(1, c.code), graphics, "p/"), c.written);
-      EXPECT_EQ(lineTen(std::string{'"', c.code}, graphics, "p/"), std::string("<FONT COLOR=green>\"") + c.written + "</FONT>");
+      EXPECT_EQ(lineTen(std::string{'"', c.code}, graphics, "p/"),
+                std::string("<FONT COLOR=green>\"") + c.written + "</FONT>");
     }
   }
 }
@@ -171,7 +179,8 @@ TEST(HtmlListingWriter, EscapedTextAndEncodedPathByByte) {
   for (int byte = 1; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     everyByte += c;
-    const bool encoded = byte < 0x20 || byte >= 0x7F || std::string_view(" \"'<>=`&%#?").find(c) != std::string_view::npos;
+    const bool encoded =
+        byte < 0x20 || byte >= 0x7F || std::string_view(" \"'<>=`&%#?").find(c) != std::string_view::npos;
     constexpr char kHex[] = "0123456789ABCDEF";
     expected += encoded ? std::string{'%', kHex[byte >> 4], kHex[byte & 0xF]} : std::string(1, c);
   }
@@ -182,8 +191,8 @@ TEST(HtmlListingWriter, EscapedTextAndEncodedPathByByte) {
 // The mnemonic goes into ALT, blanks left out, unless the code has no name of its own.
 TEST(HtmlListingWriter, ImagesWithoutAltAreExactlyThoseWithoutAName) {
   const std::vector<std::pair<unsigned, unsigned>> noAltOutside = {
-      {0x01, 0x02}, {0x04, 0x04}, {0x06, 0x07}, {0x0A, 0x0D}, {0x0F, 0x10}, {0x15, 0x1B},
-      {0x5E, 0x5E}, {0x60, 0x7F}, {0xDE, 0xDF}, {0xE1, 0xFE},
+      {0x01, 0x02}, {0x04, 0x04}, {0x06, 0x07}, {0x0A, 0x0D}, {0x0F, 0x10},
+      {0x15, 0x1B}, {0x5E, 0x5E}, {0x60, 0x7F}, {0xDE, 0xDF}, {0xE1, 0xFE},
   };
   const std::vector<std::pair<unsigned, unsigned>> noAltInside = {
       {0x01, 0x02}, {0x04, 0x04}, {0x06, 0x07}, {0x0A, 0x0D}, {0x0F, 0x10}, {0x15, 0x1B},
@@ -194,7 +203,8 @@ TEST(HtmlListingWriter, ImagesWithoutAltAreExactlyThoseWithoutAName) {
     std::set<unsigned> withoutAlt;
     for (unsigned code = 1; code < kCodeCount; ++code) {
       if (code == '"') continue;
-      const CharTables::GraphicsEntry entry = charTables().htmlEntry(static_cast<std::uint8_t>(code), true, inQuote);
+      const CharTables::GraphicsEntry entry =
+          charTables().htmlEntry(static_cast<std::uint8_t>(code), true, inQuote);
       if (entry.image < 0) continue;
       std::string body = inQuote ? "\"" : "";
       body += static_cast<char>(code);
@@ -227,9 +237,7 @@ TEST(HtmlListingWriter, ImagesWithoutAltAreExactlyThoseWithoutAName) {
   EXPECT_EQ(blanksRemoved, (std::set<std::string>{"{L ARROW}", "{RVS OFF}", "{RVS ON}", "{U ARROW}"}));
 }
 
-TEST(HtmlListingWriter, EmptyProgramPageHasElevenLines) {
-  EXPECT_EQ(pageOf(programFile({})), page(""));
-}
+TEST(HtmlListingWriter, EmptyProgramPageHasElevenLines) { EXPECT_EQ(pageOf(programFile({})), page("")); }
 
 TEST(HtmlListingWriter, BaseNameIsEscapedInTitleAndHeading) {
   StringSink sink;
@@ -237,9 +245,10 @@ TEST(HtmlListingWriter, BaseNameIsEscapedInTitleAndHeading) {
   HtmlListingWriter writer(out, PageSettings{"a&b<c>\"d", false, ""});
   writer.writeHead();
   out.flush();
-  EXPECT_EQ(sink.bytes,
-            "<HTML><HEAD><TITLE>a&amp;b&lt;c&gt;&quot;d.prg for the Vic 20</TITLE></HEAD>\r\n<BODY>\r\n"
-            "Program listing of <TT><B>a&amp;b&lt;c&gt;&quot;d.prg</B></TT> for the Vic 20\r\n<HR>\r\n<PRE>\r\n");
+  EXPECT_EQ(
+      sink.bytes,
+      "<HTML><HEAD><TITLE>a&amp;b&lt;c&gt;&quot;d.prg for the Vic 20</TITLE></HEAD>\r\n<BODY>\r\n"
+      "Program listing of <TT><B>a&amp;b&lt;c&gt;&quot;d.prg</B></TT> for the Vic 20\r\n<HR>\r\n<PRE>\r\n");
 }
 
 TEST(HtmlListingWriter, CreditSettingsArePlainText) {
@@ -258,7 +267,9 @@ TEST(HtmlListingWriter, LineCutByTheSizeLimitIsLeftOpen) {
   out.flush();
   std::string body;
   for (std::size_t i = 0; i < 32767 - 7; ++i) body += "{CLR}";
-  EXPECT_EQ(sink.bytes, kHead + "&nbsp;LOAD address $1001\r\n\r\n<FONT COLOR=blue> 10 </FONT><FONT COLOR=green>\"" + body);
+  EXPECT_EQ(
+      sink.bytes,
+      kHead + "&nbsp;LOAD address $1001\r\n\r\n<FONT COLOR=blue> 10 </FONT><FONT COLOR=green>\"" + body);
 }
 
 // Every code after a plain byte and after a keyword, then inside quotes, the quote left open at the end.
@@ -287,8 +298,8 @@ TEST(HtmlListingWriter, GeneratedProgramsAsThePlainFormWritesThemWhateverTheBuff
     for (const bool graphics : {false, true}) {
       for (const char* imagePath : imagePaths) {
         for (const std::size_t capacity : {std::size_t{64}, OutputBuffer::kDefaultCapacity}) {
-          SCOPED_TRACE(testing::Message() << "seed " << seed << ", graphics " << graphics << ", path " << imagePath
-                                          << ", capacity " << capacity);
+          SCOPED_TRACE(testing::Message() << "seed " << seed << ", graphics " << graphics << ", path "
+                                          << imagePath << ", capacity " << capacity);
           EXPECT_EQ(pageOf(file, graphics, imagePath, capacity), referenceOf(lines, graphics, imagePath));
         }
       }
@@ -318,3 +329,5 @@ TEST(HtmlListingWriter, FullDiskIsReportedWhenTheBufferGoesOut) {
   }
   EXPECT_EQ(sink.bytes, "<HTML>");
 }
+
+}  // namespace lumvane

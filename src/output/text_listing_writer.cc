@@ -1,5 +1,7 @@
 #include "output/text_listing_writer.h"
 
+namespace lumvane {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -10,3 +12,5 @@ void TextListingWriter::writeLine(const ProgramLine& line) {
   out_.append(line.text);
   if (line.ended) out_.append(kLineEnd);
 }
+
+}  // namespace lumvane

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "decode/listing.h"
-#include "platform/output_buffer.h"
+#include "io/output_buffer.h"
+
+namespace lumvane {
 
 class TextListingWriter : public Listing {
  public:
@@ -17,3 +19,5 @@ class TextListingWriter : public Listing {
  private:
   OutputBuffer& out_;
 };
+
+}  // namespace lumvane

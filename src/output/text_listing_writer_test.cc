@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "listing_reference.h"
-#include "platform/output_buffer.h"
-#include "program_generator.h"
-#include "program_lines.h"
+#include "io/output_buffer.h"
 #include "run_error.h"
-#include "string_sink.h"
+#include "testing/listing_reference.h"
+#include "testing/program_generator.h"
+#include "testing/program_lines.h"
+#include "testing/string_sink.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -35,7 +37,8 @@ std::string referenceOf(const std::vector<NumberedLine>& lines) {
 }  // namespace
 
 TEST(TextListingWriter, WritesOneCrLfLinePerProgramLineAndNothingElse) {
-  EXPECT_EQ(textListingOf(programFile({{10, "\x99 \"HI\""}, {65535, ""}, {0, "A"}})), "10 PRINT \"HI\"\r\n65535 \r\n0 A\r\n");
+  EXPECT_EQ(textListingOf(programFile({{10, "\x99 \"HI\""}, {65535, ""}, {0, "A"}})),
+            "10 PRINT \"HI\"\r\n65535 \r\n0 A\r\n");
   EXPECT_EQ(textListingOf(programFile({})), "") << "no head, no load address line, no foot";
 }
 
@@ -44,10 +47,21 @@ TEST(TextListingWriter, EntriesAreTableTextUnescaped) {
     std::string body;
     const char* written;
   } cases[] = {
-      {"\x93", "LOAD"},        {"\"\x93", "\"{CLR}"},       {"^", "^"},          {"\"^", "\"{U ARROW}"},
-      {"\x12", "{RVS ON}"},    {"\"\xa0", "\"{^SPC}"},      {"\"&", "\"&"},      {"<", "<"},
-      {"\">", "\">"},          {"\xb3", "<"},               {"\"\xb1", "\"{C=E}"}, {"\"\xff", "\"{PI}"},
-      {"\x0a", "{SYM}"},       {"\"\"\x93", "\"\"LOAD"},    {"\"A\"\x93", "\"A\"LOAD"},
+      {"\x93", "LOAD"},
+      {"\"\x93", "\"{CLR}"},
+      {"^", "^"},
+      {"\"^", "\"{U ARROW}"},
+      {"\x12", "{RVS ON}"},
+      {"\"\xa0", "\"{^SPC}"},
+      {"\"&", "\"&"},
+      {"<", "<"},
+      {"\">", "\">"},
+      {"\xb3", "<"},
+      {"\"\xb1", "\"{C=E}"},
+      {"\"\xff", "\"{PI}"},
+      {"\x0a", "{SYM}"},
+      {"\"\"\x93", "\"\"LOAD"},
+      {"\"A\"\x93", "\"A\"LOAD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
@@ -122,3 +136,5 @@ TEST(TextListingWriter, FullDiskEndsTheLineThatNeedsRoom) {
   }
   EXPECT_EQ(sink.bytes, "10 PRINT\r\n10 PRINT\r\n");
 }
+
+}  // namespace lumvane

@@ -2,6 +2,8 @@
 
 #include "run_error.h"
 
+namespace lumvane {
+
 namespace {
 
 constexpr char kBlank = ' ';
@@ -37,7 +39,8 @@ std::string baseNameOf(std::string_view answer) {
   if (answer.size() >= kRemovedSuffix.size()) {
     const std::string_view tail = answer.substr(answer.size() - kRemovedSuffix.size());
     bool matches = true;
-    for (std::size_t i = 0; i < tail.size(); ++i) matches = matches && upperCased(tail[i]) == kRemovedSuffix[i];
+    for (std::size_t i = 0; i < tail.size(); ++i)
+      matches = matches && upperCased(tail[i]) == kRemovedSuffix[i];
     if (matches) answer.remove_suffix(kRemovedSuffix.size());
   }
   return std::string(answer);
@@ -72,3 +75,5 @@ bool askYesNo(Console& console, std::string_view question, char enterMeans) {
     if (answer == 'N') return false;
   }
 }
+
+}  // namespace lumvane

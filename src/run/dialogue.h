@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "console/console.h"
+
+namespace lumvane {
 
 /// Thrown when Ctrl+C ends a typed line; the run ends after "*Break*".
 struct BreakRequest {};
@@ -28,3 +30,5 @@ std::string askLine(Console& console, std::string_view prompt);
 /// Shows `question` and waits for Y, N or Enter (which stands for `enterMeans`); every other key is
 /// ignored. Throws RunError("Input past end of file") when the input ends first.
 bool askYesNo(Console& console, std::string_view question, char enterMeans);
+
+}  // namespace lumvane

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "fake_terminal_mode.h"
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
+#include "console/text_console.h"
 #include "run_error.h"
-#include "platform/text_console.h"
-#include "recording_console.h"
-#include "scripted_keyboard.h"
-#include "string_sink.h"
+#include "testing/fake_terminal_mode.h"
+#include "testing/recording_console.h"
+#include "testing/scripted_keyboard.h"
+#include "testing/string_sink.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -61,10 +63,20 @@ TEST(Dialogue, BaseNameLosesOneTrailingPrgInAnyCase) {
     const char* answer;
     const char* baseName;
   } cases[] = {
-      {"game.PRG", "game"},    {"GAME.prg", "GAME"},       {"game", "game"},   {"game.Prg", "game"},
-      {".prg", ""},            {".PRG", ""},               {"game.prg.prg", "game.prg"},
-      {"prg", "prg"},          {"x.pr", "x.pr"},           {"PRG", "PRG"},     {"gameprg", "gameprg"},
-      {"dir/a.prg", "dir/a"},  {"game.prg ", "game.prg "}, {"game.PRGX", "game.PRGX"},
+      {"game.PRG", "game"},
+      {"GAME.prg", "GAME"},
+      {"game", "game"},
+      {"game.Prg", "game"},
+      {".prg", ""},
+      {".PRG", ""},
+      {"game.prg.prg", "game.prg"},
+      {"prg", "prg"},
+      {"x.pr", "x.pr"},
+      {"PRG", "PRG"},
+      {"gameprg", "gameprg"},
+      {"dir/a.prg", "dir/a"},
+      {"game.prg ", "game.prg "},
+      {"game.PRGX", "game.PRGX"},
   };
   for (const auto& c : cases) EXPECT_EQ(baseNameOf(c.answer), c.baseName) << c.answer;
 }
@@ -192,8 +204,18 @@ struct YesNoCase {
 
 TEST(Dialogue, AskYesNoWaitsForYNOrEnter) {
   const Key f1 = scanCodeKey(59);
-  const std::vector<Key> ignored = {"x",    "1",  "\x1b", f1,   scanCodeKey(kScanUp), scanCodeKey(kScanDown),
-                                    scanCodeKey(kScanLeft), scanCodeKey(kScanRight), "\n", "\x03", " ", "yes"};
+  const std::vector<Key> ignored = {"x",
+                                    "1",
+                                    "\x1b",
+                                    f1,
+                                    scanCodeKey(kScanUp),
+                                    scanCodeKey(kScanDown),
+                                    scanCodeKey(kScanLeft),
+                                    scanCodeKey(kScanRight),
+                                    "\n",
+                                    "\x03",
+                                    " ",
+                                    "yes"};
   std::vector<Key> ignoredThenYes = ignored;
   ignoredThenYes.push_back("y");
   std::vector<Key> ignoredThenNo = ignored;
@@ -209,7 +231,11 @@ TEST(Dialogue, AskYesNoWaitsForYNOrEnter) {
       {"other keys ignored, then y", ignoredThenYes, 'Y', true, 0},
       {"other keys ignored, then N", ignoredThenNo, 'N', false, 0},
       {"the first answer counts", {"n", "y", "\r"}, 'Y', false, 2},
-      {"a scan code of Y's letter is no answer", {std::string("\0Y", 2), std::string("\0N", 2), "y"}, 'N', true, 0},
+      {"a scan code of Y's letter is no answer",
+       {std::string("\0Y", 2), std::string("\0N", 2), "y"},
+       'N',
+       true,
+       0},
   };
   for (const YesNoCase& c : cases) {
     RecordingConsole console;
@@ -217,8 +243,8 @@ TEST(Dialogue, AskYesNoWaitsForYNOrEnter) {
     EXPECT_EQ(askYesNo(console, "Text output file   [Y]es/[n]o ?", c.enterMeans), c.answer) << c.name;
     EXPECT_EQ(console.keys.size(), c.keysLeft) << c.name;
     // The question and its line end; the keys pressed are never shown.
-    EXPECT_EQ(console.events, (std::vector<ConsoleEvent>{shown(kPcBrightWhite, "Text output file   [Y]es/[n]o ?"),
-                                                         shownLineEnd()}))
+    EXPECT_EQ(console.events, (std::vector<ConsoleEvent>{
+                                  shown(kPcBrightWhite, "Text output file   [Y]es/[n]o ?"), shownLineEnd()}))
         << c.name;
   }
 }
@@ -244,3 +270,5 @@ TEST(Dialogue, AskYesNoInAStreamTakesCrAsEnterAndIgnoresLf) {
 }
 
 }  // namespace
+
+}  // namespace lumvane

@@ -6,14 +6,16 @@
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
+#include "host/signal_watch.h"
+#include "io/buffered_file.h"
 #include "output/console_listing.h"
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
-#include "platform/buffered_file.h"
-#include "platform/signal_watch.h"
 #include "run/dialogue.h"
 #include "run/run_options.h"
 #include "version.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -144,8 +146,10 @@ void Session::askQuestions() {
 void Session::openFiles() {
   // The program must exist before any listing file is created or emptied.
   program_ = files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit);
-  if (options_.writeText) textFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".txt"));
-  if (options_.writeHtml) htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".htm"));
+  if (options_.writeText)
+    textFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".txt"));
+  if (options_.writeHtml)
+    htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".htm"));
 }
 
 void Session::listAndClose() {
@@ -223,3 +227,5 @@ std::string fatalErrorLine(const std::string& message, FaultSite site) {
 int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals) {
   return Session(console, files, errors, signals).run();
 }
+
+}  // namespace lumvane

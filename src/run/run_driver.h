@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_sink.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
+#include "console/console.h"
+#include "io/byte_sink.h"
+#include "io/file_system.h"
 #include "run_error.h"
+
+namespace lumvane {
 
 class SignalWatch;
 
@@ -32,3 +34,5 @@ int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors = 
 
 /// The report line: message, module name and the failing operation's code location.
 std::string fatalErrorLine(const std::string& message, FaultSite site);
+
+}  // namespace lumvane

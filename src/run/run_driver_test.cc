@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "fake_terminal_mode.h"
-#include "memory_file_system.h"
-#include "platform/signal_watch.h"
-#include "platform/text_console.h"
-#include "scripted_keyboard.h"
-#include "string_sink.h"
+#include "console/text_console.h"
+#include "host/signal_watch.h"
+#include "testing/fake_terminal_mode.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_keyboard.h"
+#include "testing/string_sink.h"
+
+namespace lumvane {
 
 namespace {
 
@@ -43,8 +45,6 @@ struct RunRig {
   MemoryFileSystem files;
 };
 
-
-
 TEST(RunDriver, WholeRunsShowExactlyTheirTranscripts) {
   struct Case {
     const char* what;
@@ -57,29 +57,48 @@ TEST(RunDriver, WholeRunsShowExactlyTheirTranscripts) {
   };
   const std::string questions = "Text output file   [Y]es/[n]o ?\nHTML output file   [Y]es/[n]o ?\n";
   const Case cases[] = {
-      {"text listing in plain text", {"game\nyn"}, false, kHelloProgram, kExitSuccess,
+      {"text listing in plain text",
+       {"game\nyn"},
+       false,
+       kHelloProgram,
+       kExitSuccess,
        kBanner + "\n\nEnter .PRG file name ? game\n" + questions +
            "LOAD address $1001\n10 PRINT \"HI\"\nPress any key to exit.\n",
        {"game.prg", "game.txt"}},
-      {"graphics and image path asked only after HTML yes", {"GAME.prg\r\nnyyimg/\r\n"}, false, kClearProgram,
+      {"graphics and image path asked only after HTML yes",
+       {"GAME.prg\r\nnyyimg/\r\n"},
+       false,
+       kClearProgram,
        kExitSuccess,
        kBanner + "\n\nEnter .PRG file name ? GAME.prg\n" + questions +
            "HTML file graphics [y]es/[N]o ?\nHTML image path or [ENTER]    ? img/\n"
            "LOAD address $1001\n10 PRINT\"{CLR}\"\nPress any key to exit.\n",
        {"GAME.prg", "GAME.htm"}},
-      {"missing program", {"nope\nyn"}, false, "", kExitFailure,
+      {"missing program",
+       {"nope\nyn"},
+       false,
+       "",
+       kExitFailure,
        kBanner + "\n\nEnter .PRG file name ? nope\n" + questions +
            "\nFile not found in module LUMVANE  at address 0C31:0044\n",
        {"nope.prg"}},
-      {"end of input at a question", {"game\ny"}, false, kHelloProgram, kExitFailure,
+      {"end of input at a question",
+       {"game\ny"},
+       false,
+       kHelloProgram,
+       kExitFailure,
        kBanner + "\n\nEnter .PRG file name ? game\n" + questions +
            "\nInput past end of file in module LUMVANE  at address 0BA4:01C6\n",
        {}},
-      {"interactive run in colour", {"game\ryn", "k"}, true, kHelloProgram, kExitSuccess,
-       kBanner +
-           "\r\n\r\nEnter .PRG file name ? game\r\x1b[27C\r\n"
-           "Text output file   [Y]es/[n]o ?\r\nHTML output file   [Y]es/[n]o ?\r\n"
-           "LOAD address $1001\r\n\x1b[34m10 \x1b[31mPRINT \x1b[32m\"HI\"\r\n\x1b[97mPress any key to exit.\r\n",
+      {"interactive run in colour",
+       {"game\ryn", "k"},
+       true,
+       kHelloProgram,
+       kExitSuccess,
+       kBanner + "\r\n\r\nEnter .PRG file name ? game\r\x1b[27C\r\n"
+                 "Text output file   [Y]es/[n]o ?\r\nHTML output file   [Y]es/[n]o ?\r\n"
+                 "LOAD address $1001\r\n\x1b[34m10 \x1b[31mPRINT \x1b[32m\"HI\"\r\n\x1b[97mPress any key to "
+                 "exit.\r\n",
        {"game.prg", "game.txt"}},
   };
   for (const Case& c : cases) {
@@ -138,7 +157,8 @@ TEST(RunDriver, ReportLineGoesToStandardErrorWhenThatIsNotTheScreenOrTheScreenFa
 
 TEST(RunDriver, SignalNotedEndsTheListingAfterTheLineAndSkipsTheClosingPrompt) {
   // 10 PRINT, 20 PRINT, 30 PRINT.
-  const std::string program("\x01\x10\x07\x10\x0a\x00\x99\x00\x0d\x10\x14\x00\x99\x00\x13\x10\x1e\x00\x99\x00\x00\x00", 22);
+  const std::string program(
+      "\x01\x10\x07\x10\x0a\x00\x99\x00\x0d\x10\x14\x00\x99\x00\x13\x10\x1e\x00\x99\x00\x00\x00", 22);
 #ifdef _WIN32
   GTEST_SKIP() << "on Windows a request to end the run is a console event, which a test cannot send; "
                   "tests/wine_stream_check.sh sends the program one";
@@ -193,7 +213,6 @@ TEST(RunDriver, EmptyAnswerEndsTheRunAndOpensNothing) {
   EXPECT_EQ(rig.screen.bytes, kBanner + "\n\nEnter .PRG file name ? \n");
 }
 
-
 TEST(RunDriver, FatalErrorLineNamesTheModuleAndTheCodeLocation) {
   const struct {
     const char* message;
@@ -231,7 +250,8 @@ TEST(RunDriver, ListingWriteFailureKeepsWhatWasWritten) {
   EXPECT_EQ(rig.run(), kExitFailure);
   EXPECT_EQ(rig.files.files["game.txt"], "10 PR");
   EXPECT_EQ(rig.files.closed, (std::vector<std::string>{"game.htm", "game.txt"}));
-  EXPECT_NE(rig.files.files["game.htm"].find("PRINT"), std::string::npos) << "the page was finished and closed first";
+  EXPECT_NE(rig.files.files["game.htm"].find("PRINT"), std::string::npos)
+      << "the page was finished and closed first";
   const std::string tail = "Press any key to exit.\n";
   EXPECT_EQ(rig.screen.bytes.find(tail), std::string::npos) << "the report replaces the closing prompt";
   const std::string report = "\nDisk full in module LUMVANE  at address 0C31:02B6\n";
@@ -239,9 +259,10 @@ TEST(RunDriver, ListingWriteFailureKeepsWhatWasWritten) {
   EXPECT_EQ(rig.screen.bytes.substr(rig.screen.bytes.size() - report.size()), report);
 }
 
-
 TEST(RunDriver, BreakShowsBreakRightAfterTheTypedText) {
-  RunRig rig("gam\x03" "e\nyy");
+  RunRig rig(
+      "gam\x03"
+      "e\nyy");
   EXPECT_EQ(rig.run(), kExitFailure);
   EXPECT_EQ(rig.screen.bytes, kBanner + "\n\nEnter .PRG file name ? gam*Break*");
   EXPECT_EQ(rig.files.opened, std::vector<std::string>{});
@@ -277,7 +298,8 @@ TEST(RunDriver, InteractiveBreakWaitsForAKeyToo) {
   RunRig rig(std::vector<std::string>{"ab\x03", ScriptedKeyboard::kPause, "k"}, true);
   EXPECT_EQ(rig.run(), kExitFailure);
   EXPECT_TRUE(rig.keyboard.drained());
-  const std::string tail = "Enter .PRG file name ? ab\r\x1b[25C*Break*\r\nHit any key to return to system\r\n";
+  const std::string tail =
+      "Enter .PRG file name ? ab\r\x1b[25C*Break*\r\nHit any key to return to system\r\n";
   const std::string& shown = rig.screen.bytes;
   ASSERT_GE(shown.size(), tail.size());
   EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
@@ -292,10 +314,10 @@ TEST(RunDriver, ReportDoesNotWaitWhenNotInteractive) {
   EXPECT_FALSE(rig.keyboard.drained());
 }
 
-
 TEST(RunDriver, EachByteAfterTheDialogueIsOnePollAndEscStopsTheListing) {
   // 10 PRINT, 20 PRINT, 30 PRINT.
-  const std::string program("\x01\x10\x07\x10\x0a\x00\x99\x00\x0d\x10\x14\x00\x99\x00\x13\x10\x1e\x00\x99\x00\x00\x00", 22);
+  const std::string program(
+      "\x01\x10\x07\x10\x0a\x00\x99\x00\x0d\x10\x14\x00\x99\x00\x13\x10\x1e\x00\x99\x00\x00\x00", 22);
   struct Case {
     std::string afterDialogue;
     std::string listing;
@@ -317,10 +339,12 @@ TEST(RunDriver, EachByteAfterTheDialogueIsOnePollAndEscStopsTheListing) {
     RunRig rig(std::vector<std::string>{"game\nnn" + c.afterDialogue, pause, pause, pause, pause, "k"});
     rig.files.files["game.prg"] = program;
     EXPECT_EQ(rig.run(), kExitSuccess);
-    const std::string expected = "HTML output file   [Y]es/[n]o ?\nLOAD address $1001\n" + c.listing + "Press any key to exit.\n";
+    const std::string expected =
+        "HTML output file   [Y]es/[n]o ?\nLOAD address $1001\n" + c.listing + "Press any key to exit.\n";
     const std::string& shown = rig.screen.bytes;
     ASSERT_GE(shown.size(), expected.size());
-    EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected) << testing::PrintToString(c.afterDialogue);
+    EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected)
+        << testing::PrintToString(c.afterDialogue);
     // A key still waiting ends the closing wait at once, so "k" is never read.
     EXPECT_EQ(rig.keyboard.drained(), !c.closingKeyWaiting) << testing::PrintToString(c.afterDialogue);
   }
@@ -351,3 +375,5 @@ TEST(RunDriver, ConsoleSetUpFailureIsReportedBeforeTheBanner) {
 }
 
 }  // namespace
+
+}  // namespace lumvane

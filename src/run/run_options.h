@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace lumvane {
+
 struct RunOptions {
   std::string baseName;
   bool writeText = false;
@@ -10,3 +12,5 @@ struct RunOptions {
   bool htmlGraphics = false;
   std::string imagePath;
 };
+
+}  // namespace lumvane

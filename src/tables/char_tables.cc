@@ -4,14 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace lumvane {
+
 namespace {
 
 // Control codes 0x00-0x1F, the same inside and outside quotes.
 constexpr std::string_view kControlGrid[32] = {
-    "{SYM}", "{SYM}",   "{SYM}",    "{STOP}", "{SYM}", "{WHT}",   "{SYM}",   "{SYM}",
-    "{DIS}", "{ENA}",   "{SYM}",    "{SYM}",  "{SYM}", "{SYM}",   "{LOWER}", "{SYM}",
-    "{SYM}", "{DOWN}",  "{RVS ON}", "{HOME}", "{DEL}", "{SYM}",   "{SYM}",   "{SYM}",
-    "{SYM}", "{SYM}",   "{SYM}",    "{SYM}",  "{RED}", "{RIGHT}", "{GRN}",   "{BLU}",
+    "{SYM}", "{SYM}", "{SYM}", "{STOP}",  "{SYM}", "{WHT}", "{SYM}",  "{SYM}",    "{DIS}",  "{ENA}", "{SYM}",
+    "{SYM}", "{SYM}", "{SYM}", "{LOWER}", "{SYM}", "{SYM}", "{DOWN}", "{RVS ON}", "{HOME}", "{DEL}", "{SYM}",
+    "{SYM}", "{SYM}", "{SYM}", "{SYM}",   "{SYM}", "{SYM}", "{RED}",  "{RIGHT}",  "{GRN}",  "{BLU}",
 };
 
 constexpr unsigned kFirstKeyword = 0x80;
@@ -20,35 +21,30 @@ constexpr unsigned kPiToken = 0xFF;
 
 // Tokens 0x80-0xCB are the VIC-20's own BASIC; 0xCC-0xDD come with the Super Expander cartridge.
 constexpr std::string_view kKeywords[kLastKeyword - kFirstKeyword + 1] = {
-    "END",   "FOR",    "NEXT",    "DATA",   "INPUT#", "INPUT",  "DIM",   "READ",
-    "LET",   "GOTO",   "RUN",     "IF",     "RESTORE", "GOSUB", "RETURN", "REM",
-    "STOP",  "ON",     "WAIT",    "LOAD",   "SAVE",   "VERIFY", "DEF",   "POKE",
-    "PRINT#", "PRINT", "CONT",    "LIST",   "CLR",    "CMD",    "SYS",   "OPEN",
-    "CLOSE", "GET",    "NEW",     "TAB(",   "TO",     "FN",     "SPC(",  "THEN",
-    "NOT",   "STEP",   "+",       "-",      "*",      "/",      "^",     "AND",
-    "OR",    ">",      "=",       "<",      "SGN",    "INT",    "ABS",   "USR",
-    "FRE",   "POS",    "SQR",     "RND",    "LOG",    "EXP",    "COS",   "SIN",
-    "TAN",   "ATN",    "PEEK",    "LEN",    "STR$",   "VAL",    "ASC",   "CHR$",
-    "LEFT$", "RIGHT$", "MID$",    "GO",     "KEY",    "GRAPHIC", "SCNCLR", "CIRCLE",
-    "DRAW",  "REGION", "COLOR",   "POINT",  "SOUND",  "CHAR",   "PAINT", "RPOT",
-    "RPEN",  "RSND",   "RCOLR",   "RGR",    "RJOY",   "RDOT",
+    "END",     "FOR",     "NEXT",   "DATA",   "INPUT#", "INPUT", "DIM",   "READ",   "LET",  "GOTO",  "RUN",
+    "IF",      "RESTORE", "GOSUB",  "RETURN", "REM",    "STOP",  "ON",    "WAIT",   "LOAD", "SAVE",  "VERIFY",
+    "DEF",     "POKE",    "PRINT#", "PRINT",  "CONT",   "LIST",  "CLR",   "CMD",    "SYS",  "OPEN",  "CLOSE",
+    "GET",     "NEW",     "TAB(",   "TO",     "FN",     "SPC(",  "THEN",  "NOT",    "STEP", "+",     "-",
+    "*",       "/",       "^",      "AND",    "OR",     ">",     "=",     "<",      "SGN",  "INT",   "ABS",
+    "USR",     "FRE",     "POS",    "SQR",    "RND",    "LOG",   "EXP",   "COS",    "SIN",  "TAN",   "ATN",
+    "PEEK",    "LEN",     "STR$",   "VAL",    "ASC",    "CHR$",  "LEFT$", "RIGHT$", "MID$", "GO",    "KEY",
+    "GRAPHIC", "SCNCLR",  "CIRCLE", "DRAW",   "REGION", "COLOR", "POINT", "SOUND",  "CHAR", "PAINT", "RPOT",
+    "RPEN",    "RSND",    "RCOLR",  "RGR",    "RJOY",   "RDOT",
 };
 
 // What codes 0x80-0xDF mean inside quotes: colour, cursor, function keys and graphics characters.
 constexpr unsigned kFirstInside = 0x80;
 constexpr std::string_view kInsideGrid[96] = {
-    "{SYM}",     "{C=1}",    "{SYM}",   "{RUN}",   "{SYM}",   "{F1}",    "{F3}",    "{F5}",
-    "{F7}",      "{F2}",     "{F4}",    "{F6}",    "{F8}",    "{SYM}",   "{UPPER}", "{SYM}",
-    "{BLK}",     "{UP}",     "{RVS OFF}", "{CLR}", "{INST}",  "{C=2}",   "{C=3}",   "{C=4}",
-    "{C=5}",     "{C=6}",    "{C=7}",   "{C=8}",   "{PUR}",   "{LEFT}",  "{YEL}",   "{CYN}",
-    "{^SPC}",    "{C=K}",    "{C=I}",   "{C=T}",   "{C=@}",   "{C=G}",   "{C=+}",   "{C=M}",
-    "{C=POUND}", "{^POUND}", "{C=N}",   "{C=Q}",   "{C=D}",   "{C=Z}",   "{C=S}",   "{C=P}",
-    "{C=A}",     "{C=E}",    "{C=R}",   "{C=W}",   "{C=H}",   "{C=J}",   "{C=L}",   "{C=Y}",
-    "{C=U}",     "{C=O}",    "{^@}",    "{C=F}",   "{C=C}",   "{C=X}",   "{C=V}",   "{C=B}",
-    "{^*}",      "{^A}",     "{^B}",    "{^C}",    "{^D}",    "{^E}",    "{^F}",    "{^G}",
-    "{^H}",      "{^I}",     "{^J}",    "{^K}",    "{^L}",    "{^M}",    "{^N}",    "{^O}",
-    "{^P}",      "{^Q}",     "{^R}",    "{^S}",    "{^T}",    "{^U}",    "{^V}",    "{^W}",
-    "{^X}",      "{^Y}",     "{^Z}",    "{^+}",    "{C=-}",   "{^-}",    "{^RET}",  "{C=*}",
+    "{SYM}",     "{C=1}",    "{SYM}",  "{RUN}", "{SYM}",   "{F1}",  "{F3}",  "{F5}",  "{F7}",      "{F2}",
+    "{F4}",      "{F6}",     "{F8}",   "{SYM}", "{UPPER}", "{SYM}", "{BLK}", "{UP}",  "{RVS OFF}", "{CLR}",
+    "{INST}",    "{C=2}",    "{C=3}",  "{C=4}", "{C=5}",   "{C=6}", "{C=7}", "{C=8}", "{PUR}",     "{LEFT}",
+    "{YEL}",     "{CYN}",    "{^SPC}", "{C=K}", "{C=I}",   "{C=T}", "{C=@}", "{C=G}", "{C=+}",     "{C=M}",
+    "{C=POUND}", "{^POUND}", "{C=N}",  "{C=Q}", "{C=D}",   "{C=Z}", "{C=S}", "{C=P}", "{C=A}",     "{C=E}",
+    "{C=R}",     "{C=W}",    "{C=H}",  "{C=J}", "{C=L}",   "{C=Y}", "{C=U}", "{C=O}", "{^@}",      "{C=F}",
+    "{C=C}",     "{C=X}",    "{C=V}",  "{C=B}", "{^*}",    "{^A}",  "{^B}",  "{^C}",  "{^D}",      "{^E}",
+    "{^F}",      "{^G}",     "{^H}",   "{^I}",  "{^J}",    "{^K}",  "{^L}",  "{^M}",  "{^N}",      "{^O}",
+    "{^P}",      "{^Q}",     "{^R}",   "{^S}",  "{^T}",    "{^U}",  "{^V}",  "{^W}",  "{^X}",      "{^Y}",
+    "{^Z}",      "{^+}",     "{C=-}",  "{^-}",  "{^RET}",  "{C=*}",
 };
 
 constexpr std::string_view kSym = "{SYM}";
@@ -70,23 +66,23 @@ struct GraphicRange {
 };
 
 constexpr GraphicRange kGraphicsOutside_[] = {
-    {0x00, 0x00, Graphic::kBlank, 0},        {0x01, 0x1F, Graphic::kImage, 0x80},
-    {0x20, 0x5B, Graphic::kSameAsText, 0},   {0x5C, 0x5C, Graphic::kNamedImage, 0x2C},
-    {0x5D, 0x5D, Graphic::kSameAsText, 0},   {0x5E, 0x5E, Graphic::kNamedImage, 0x2E},
+    {0x00, 0x00, Graphic::kBlank, 0},         {0x01, 0x1F, Graphic::kImage, 0x80},
+    {0x20, 0x5B, Graphic::kSameAsText, 0},    {0x5C, 0x5C, Graphic::kNamedImage, 0x2C},
+    {0x5D, 0x5D, Graphic::kSameAsText, 0},    {0x5E, 0x5E, Graphic::kNamedImage, 0x2E},
     {0x5F, 0x5F, Graphic::kNamedImage, 0x2F}, {0x60, 0x7F, Graphic::kImage, -0x20},
-    {0x80, 0xDD, Graphic::kSameAsText, 0},   {0xDE, 0xDF, Graphic::kImage, -0x80},
-    {0xE0, 0xE0, Graphic::kBlank, 0},        {0xE1, 0xFE, Graphic::kImage, -0x80},
+    {0x80, 0xDD, Graphic::kSameAsText, 0},    {0xDE, 0xDF, Graphic::kImage, -0x80},
+    {0xE0, 0xE0, Graphic::kBlank, 0},         {0xE1, 0xFE, Graphic::kImage, -0x80},
     {0xFF, 0xFF, Graphic::kNamedImage, 0x5E},
 };
 
 constexpr GraphicRange kGraphicsInside_[] = {
-    {0x00, 0x00, Graphic::kBlank, 0},        {0x01, 0x1F, Graphic::kImage, 0x80},
-    {0x20, 0x5B, Graphic::kSameAsText, 0},   {0x5C, 0x5C, Graphic::kNamedImage, 0x2C},
-    {0x5D, 0x5D, Graphic::kSameAsText, 0},   {0x5E, 0x5E, Graphic::kNamedImage, 0x2E},
+    {0x00, 0x00, Graphic::kBlank, 0},         {0x01, 0x1F, Graphic::kImage, 0x80},
+    {0x20, 0x5B, Graphic::kSameAsText, 0},    {0x5C, 0x5C, Graphic::kNamedImage, 0x2C},
+    {0x5D, 0x5D, Graphic::kSameAsText, 0},    {0x5E, 0x5E, Graphic::kNamedImage, 0x2E},
     {0x5F, 0x5F, Graphic::kNamedImage, 0x2F}, {0x60, 0x7F, Graphic::kImage, -0x20},
-    {0x80, 0x9F, Graphic::kImage, 0x40},     {0xA0, 0xA0, Graphic::kBlank, 0},
-    {0xA1, 0xBF, Graphic::kImage, -0x40},    {0xC0, 0xDF, Graphic::kImage, -0x80},
-    {0xE0, 0xE0, Graphic::kBlank, 0},        {0xE1, 0xFE, Graphic::kImage, -0x80},
+    {0x80, 0x9F, Graphic::kImage, 0x40},      {0xA0, 0xA0, Graphic::kBlank, 0},
+    {0xA1, 0xBF, Graphic::kImage, -0x40},     {0xC0, 0xDF, Graphic::kImage, -0x80},
+    {0xE0, 0xE0, Graphic::kBlank, 0},         {0xE1, 0xFE, Graphic::kImage, -0x80},
     {0xFF, 0xFF, Graphic::kNamedImage, 0x5E},
 };
 
@@ -115,8 +111,9 @@ constexpr std::string_view textInsideOf(unsigned code) {
   return textOutsideOf(code);
 }
 
-constexpr void fillGraphics(std::array<CharTables::GraphicsEntry, kCodeCount>& table, const GraphicRange* ranges,
-                            std::size_t rangeCount, std::string_view (*textOf)(unsigned)) {
+constexpr void fillGraphics(std::array<CharTables::GraphicsEntry, kCodeCount>& table,
+                            const GraphicRange* ranges, std::size_t rangeCount,
+                            std::string_view (*textOf)(unsigned)) {
   for (std::size_t r = 0; r < rangeCount; ++r) {
     const GraphicRange& range = ranges[r];
     for (unsigned code = range.first; code <= range.last; ++code) {
@@ -166,7 +163,8 @@ constexpr CharTables buildTables() {
 
 constexpr CharTables kTables = buildTables();
 
-
 }  // namespace
 
 const CharTables& charTables() { return kTables; }
+
+}  // namespace lumvane

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace lumvane {
+
 constexpr int kCodeCount = 256;
 
 /// Fixed when the program is compiled; reached through charTables(). The entries are views of
@@ -46,3 +48,5 @@ struct CharTables {
 
 /// The one set of tables.
 const CharTables& charTables();
+
+}  // namespace lumvane

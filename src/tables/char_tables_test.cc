@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace lumvane {
+
 namespace {
 
 const CharTables& tables() { return charTables(); }
@@ -20,44 +22,40 @@ std::string hex2(unsigned value) {
   return buffer;
 }
 
-std::string where(unsigned code, bool inQuote) { return "code " + hex2(code) + (inQuote ? " inside" : " outside"); }
+std::string where(unsigned code, bool inQuote) {
+  return "code " + hex2(code) + (inQuote ? " inside" : " outside");
+}
 
 // Written out literally, so that a fault in the tables cannot hide behind the rule that made them.
 const char* const kControlGrid[32] = {
-    "{SYM}", "{SYM}",  "{SYM}",    "{STOP}", "{SYM}", "{WHT}",   "{SYM}",   "{SYM}",
-    "{DIS}", "{ENA}",  "{SYM}",    "{SYM}",  "{SYM}", "{SYM}",   "{LOWER}", "{SYM}",
-    "{SYM}", "{DOWN}", "{RVS ON}", "{HOME}", "{DEL}", "{SYM}",   "{SYM}",   "{SYM}",
-    "{SYM}", "{SYM}",  "{SYM}",    "{SYM}",  "{RED}", "{RIGHT}", "{GRN}",   "{BLU}",
+    "{SYM}", "{SYM}", "{SYM}", "{STOP}",  "{SYM}", "{WHT}", "{SYM}",  "{SYM}",    "{DIS}",  "{ENA}", "{SYM}",
+    "{SYM}", "{SYM}", "{SYM}", "{LOWER}", "{SYM}", "{SYM}", "{DOWN}", "{RVS ON}", "{HOME}", "{DEL}", "{SYM}",
+    "{SYM}", "{SYM}", "{SYM}", "{SYM}",   "{SYM}", "{SYM}", "{RED}",  "{RIGHT}",  "{GRN}",  "{BLU}",
 };
 
 const char* const kKeywordGrid[0xDE - 0x80] = {
-    "END",   "FOR",    "NEXT", "DATA", "INPUT#", "INPUT",   "DIM",    "READ",
-    "LET",   "GOTO",   "RUN",  "IF",   "RESTORE", "GOSUB",  "RETURN", "REM",
-    "STOP",  "ON",     "WAIT", "LOAD", "SAVE",   "VERIFY",  "DEF",    "POKE",
-    "PRINT#", "PRINT", "CONT", "LIST", "CLR",    "CMD",     "SYS",    "OPEN",
-    "CLOSE", "GET",    "NEW",  "TAB(", "TO",     "FN",      "SPC(",   "THEN",
-    "NOT",   "STEP",   "+",    "-",    "*",      "/",       "^",      "AND",
-    "OR",    ">",      "=",    "<",    "SGN",    "INT",     "ABS",    "USR",
-    "FRE",   "POS",    "SQR",  "RND",  "LOG",    "EXP",     "COS",    "SIN",
-    "TAN",   "ATN",    "PEEK", "LEN",  "STR$",   "VAL",     "ASC",    "CHR$",
-    "LEFT$", "RIGHT$", "MID$", "GO",   "KEY",    "GRAPHIC", "SCNCLR", "CIRCLE",
-    "DRAW",  "REGION", "COLOR", "POINT", "SOUND", "CHAR",   "PAINT",  "RPOT",
-    "RPEN",  "RSND",   "RCOLR", "RGR",  "RJOY",  "RDOT",
+    "END",     "FOR",     "NEXT",   "DATA",   "INPUT#", "INPUT", "DIM",   "READ",   "LET",  "GOTO",  "RUN",
+    "IF",      "RESTORE", "GOSUB",  "RETURN", "REM",    "STOP",  "ON",    "WAIT",   "LOAD", "SAVE",  "VERIFY",
+    "DEF",     "POKE",    "PRINT#", "PRINT",  "CONT",   "LIST",  "CLR",   "CMD",    "SYS",  "OPEN",  "CLOSE",
+    "GET",     "NEW",     "TAB(",   "TO",     "FN",     "SPC(",  "THEN",  "NOT",    "STEP", "+",     "-",
+    "*",       "/",       "^",      "AND",    "OR",     ">",     "=",     "<",      "SGN",  "INT",   "ABS",
+    "USR",     "FRE",     "POS",    "SQR",    "RND",    "LOG",   "EXP",   "COS",    "SIN",  "TAN",   "ATN",
+    "PEEK",    "LEN",     "STR$",   "VAL",    "ASC",    "CHR$",  "LEFT$", "RIGHT$", "MID$", "GO",    "KEY",
+    "GRAPHIC", "SCNCLR",  "CIRCLE", "DRAW",   "REGION", "COLOR", "POINT", "SOUND",  "CHAR", "PAINT", "RPOT",
+    "RPEN",    "RSND",    "RCOLR",  "RGR",    "RJOY",   "RDOT",
 };
 
 const char* const kInsideGrid[0xE0 - 0x80] = {
-    "{SYM}",     "{C=1}",    "{SYM}",     "{RUN}", "{SYM}",  "{F1}",    "{F3}",    "{F5}",
-    "{F7}",      "{F2}",     "{F4}",      "{F6}",  "{F8}",   "{SYM}",   "{UPPER}", "{SYM}",
-    "{BLK}",     "{UP}",     "{RVS OFF}", "{CLR}", "{INST}", "{C=2}",   "{C=3}",   "{C=4}",
-    "{C=5}",     "{C=6}",    "{C=7}",     "{C=8}", "{PUR}",  "{LEFT}",  "{YEL}",   "{CYN}",
-    "{^SPC}",    "{C=K}",    "{C=I}",     "{C=T}", "{C=@}",  "{C=G}",   "{C=+}",   "{C=M}",
-    "{C=POUND}", "{^POUND}", "{C=N}",     "{C=Q}", "{C=D}",  "{C=Z}",   "{C=S}",   "{C=P}",
-    "{C=A}",     "{C=E}",    "{C=R}",     "{C=W}", "{C=H}",  "{C=J}",   "{C=L}",   "{C=Y}",
-    "{C=U}",     "{C=O}",    "{^@}",      "{C=F}", "{C=C}",  "{C=X}",   "{C=V}",   "{C=B}",
-    "{^*}",      "{^A}",     "{^B}",      "{^C}",  "{^D}",   "{^E}",    "{^F}",    "{^G}",
-    "{^H}",      "{^I}",     "{^J}",      "{^K}",  "{^L}",   "{^M}",    "{^N}",    "{^O}",
-    "{^P}",      "{^Q}",     "{^R}",      "{^S}",  "{^T}",   "{^U}",    "{^V}",    "{^W}",
-    "{^X}",      "{^Y}",     "{^Z}",      "{^+}",  "{C=-}",  "{^-}",    "{^RET}",  "{C=*}",
+    "{SYM}",     "{C=1}",    "{SYM}",  "{RUN}", "{SYM}",   "{F1}",  "{F3}",  "{F5}",  "{F7}",      "{F2}",
+    "{F4}",      "{F6}",     "{F8}",   "{SYM}", "{UPPER}", "{SYM}", "{BLK}", "{UP}",  "{RVS OFF}", "{CLR}",
+    "{INST}",    "{C=2}",    "{C=3}",  "{C=4}", "{C=5}",   "{C=6}", "{C=7}", "{C=8}", "{PUR}",     "{LEFT}",
+    "{YEL}",     "{CYN}",    "{^SPC}", "{C=K}", "{C=I}",   "{C=T}", "{C=@}", "{C=G}", "{C=+}",     "{C=M}",
+    "{C=POUND}", "{^POUND}", "{C=N}",  "{C=Q}", "{C=D}",   "{C=Z}", "{C=S}", "{C=P}", "{C=A}",     "{C=E}",
+    "{C=R}",     "{C=W}",    "{C=H}",  "{C=J}", "{C=L}",   "{C=Y}", "{C=U}", "{C=O}", "{^@}",      "{C=F}",
+    "{C=C}",     "{C=X}",    "{C=V}",  "{C=B}", "{^*}",    "{^A}",  "{^B}",  "{^C}",  "{^D}",      "{^E}",
+    "{^F}",      "{^G}",     "{^H}",   "{^I}",  "{^J}",    "{^K}",  "{^L}",  "{^M}",  "{^N}",      "{^O}",
+    "{^P}",      "{^Q}",     "{^R}",   "{^S}",  "{^T}",    "{^U}",  "{^V}",  "{^W}",  "{^X}",      "{^Y}",
+    "{^Z}",      "{^+}",     "{C=-}",  "{^-}",  "{^RET}",  "{C=*}",
 };
 
 // Which bitmap each code names on a side with graphics: a code range and the offset added (mod 256),
@@ -69,12 +67,12 @@ struct NameRange {
   int fixedName;  // -1 when the offset applies
 };
 const std::vector<NameRange> kNamesOutside = {
-    {0x01, 0x1F, 0x80, -1}, {0x5C, 0x5C, 0, 0x2C},  {0x5E, 0x5E, 0, 0x2E},  {0x5F, 0x5F, 0, 0x2F},
+    {0x01, 0x1F, 0x80, -1},  {0x5C, 0x5C, 0, 0x2C},   {0x5E, 0x5E, 0, 0x2E},   {0x5F, 0x5F, 0, 0x2F},
     {0x60, 0x7F, -0x20, -1}, {0xDE, 0xDF, -0x80, -1}, {0xE1, 0xFE, -0x80, -1}, {0xFF, 0xFF, 0, 0x5E},
 };
 const std::vector<NameRange> kNamesInside = {
-    {0x01, 0x1F, 0x80, -1},  {0x5C, 0x5C, 0, 0x2C},   {0x5E, 0x5E, 0, 0x2E},   {0x5F, 0x5F, 0, 0x2F},
-    {0x60, 0x7F, -0x20, -1}, {0x80, 0x9F, 0x40, -1},  {0xA1, 0xBF, -0x40, -1}, {0xC0, 0xDF, -0x80, -1},
+    {0x01, 0x1F, 0x80, -1},  {0x5C, 0x5C, 0, 0x2C},  {0x5E, 0x5E, 0, 0x2E},   {0x5F, 0x5F, 0, 0x2F},
+    {0x60, 0x7F, -0x20, -1}, {0x80, 0x9F, 0x40, -1}, {0xA1, 0xBF, -0x40, -1}, {0xC0, 0xDF, -0x80, -1},
     {0xE1, 0xFE, -0x80, -1}, {0xFF, 0xFF, 0, 0x5E},
 };
 
@@ -140,7 +138,8 @@ TEST(CharTables, KeywordGridOutsideQuotesAndGridInside) {
   }
   // The letters of the inside grid follow their order, a check on the grid as written here.
   for (unsigned code = 0xC1; code <= 0xDA; ++code) {
-    EXPECT_EQ(tables().textEntry(static_cast<std::uint8_t>(code), true), std::string("{^") + static_cast<char>(code - 0x80) + "}");
+    EXPECT_EQ(tables().textEntry(static_cast<std::uint8_t>(code), true),
+              std::string("{^") + static_cast<char>(code - 0x80) + "}");
   }
 }
 
@@ -306,8 +305,10 @@ TEST(CharTables, OnlyFiveCodesHoldAmpersandOrBrackets) {
     }
   }
   const std::set<std::pair<unsigned, bool>> expected = {
-      {0x26, false}, {0x26, true}, {0x3C, false}, {0x3C, true}, {0x3E, false},
-      {0x3E, true},  {0xB1, false}, {0xB3, false},
+      {0x26, false}, {0x26, true}, {0x3C, false}, {0x3C, true},
+      {0x3E, false}, {0x3E, true}, {0xB1, false}, {0xB3, false},
   };
   EXPECT_EQ(found, expected);
 }
+
+}  // namespace lumvane

@@ -1,0 +1,69 @@
+/// The lines shown on the terminal with their pieces and colours, kept to draw the screen again at any width.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace lumvane {
+
+/// A terminal's screen is blank after a stop and continue, and its rows are wrong after a resize; this
+/// copy holds what the rows in view showed, as the lines that were written, so that they can be laid
+/// out again. A line is laid out as the console lays it out while writing: a piece that does not fit
+/// the rest of a row starts the next row, one wider than a whole row is broken at the row's end, and
+/// flowing text (what was typed) fills each row to its end.
+class ScreenCopy {
+ public:
+  /// Cells of one colour in one row.
+  struct Span {
+    std::string text;
+    int color;
+    std::size_t cells;
+    bool operator==(const Span& other) const {
+      return text == other.text && color == other.color && cells == other.cells;
+    }
+  };
+  using Row = std::vector<Span>;
+
+  /// Keeps the line being written and at least `lines` before it.
+  explicit ScreenCopy(std::size_t lines = 0);
+
+  /// Keeps at least `lines` finished lines from now on, the newest ones.
+  void keep(std::size_t lines);
+
+  /// Adds pieces to the line being written, as Screen::writePieces takes them. `colorInForce` is the
+  /// colour set before them; a blank piece changes no colour, so it is shown in the colour before it.
+  void add(std::string_view text, const PieceEnd* ends, std::size_t count, int colorInForce);
+  /// One piece in `color`; or, `flowing`, typed text in UTF-8, shown as the line echo shows it: split
+  /// at row ends between characters, a wide character that would cross a row's end on the next row
+  /// after a blank, and in its colour even when it is blank.
+  void add(std::string_view text, int color, int colorInForce, bool flowing = false);
+  /// Finishes the line being written; what comes next starts a new line on a new row.
+  void endLine();
+
+  /// The last `height` rows that the lines fill at `width`, oldest first; the last row is where the
+  /// line being written ends.
+  std::vector<Row> rows(std::size_t width, std::size_t height) const;
+
+ private:
+  struct Line {
+    std::string text;
+    std::vector<PieceEnd> pieces;
+    int startColor = kPcBrightWhite;
+  };
+
+  void begin(Line& line, int colorInForce) const;
+  void layOut(const Line& line, std::size_t width, std::vector<Row>& rows) const;
+  static void layOutFlowing(std::string_view text, int color, std::size_t width, std::size_t& column,
+                            std::vector<Row>& rows);
+
+  // A ring: the line being written is lines_[current_], the `finished_` ones before it come before.
+  std::vector<Line> lines_;
+  std::size_t current_ = 0;
+  std::size_t finished_ = 0;
+};
+
+}  // namespace lumvane

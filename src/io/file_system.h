@@ -1,0 +1,33 @@
+/// The files a run reads and writes, behind an interface so tests can keep them in memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "io/byte_sink.h"
+
+namespace lumvane {
+
+/// A listing file open for writing; closing it is the last thing done with it.
+class ListingFile : public ByteSink {
+ public:
+  /// Closes the file, reporting a failure as RunError; safe to call more than once.
+  virtual void close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// The first `limit` bytes of the program file `name`, or all of it when it is shorter.
+  virtual std::string readProgram(const std::string& name, std::size_t limit) = 0;
+
+  /// Opens `name` for writing, creating it or discarding what it held. A name that leads to the
+  /// program read or to a listing created before (through a link, say) is refused with
+  /// "Path/File access error" before anything is emptied: no file is written twice in a run, and the
+  /// program never.
+  virtual std::unique_ptr<ListingFile> createListing(const std::string& name) = 0;
+};
+
+}  // namespace lumvane

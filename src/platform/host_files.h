@@ -1,9 +1,0 @@
-/// The host's own file system, for the tools that need nothing else of the platform layer.
-#pragma once
-
-#include <memory>
-
-#include "platform/file_system.h"
-
-/// The file system of the host that the build is for: POSIX calls, or the Win32 ones.
-std::unique_ptr<FileSystem> hostFileSystem();

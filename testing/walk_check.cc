@@ -1,0 +1,366 @@
+#include "testing/walk_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "decode/listing.h"
+#include "decode/program_file_reader.h"
+#include "decode/program_walker.h"
+#include "io/output_buffer.h"
+#include "output/console_listing.h"
+#include "output/html_listing_writer.h"
+#include "output/text_listing_writer.h"
+#include "run_error.h"
+#include "testing/string_sink.h"
+
+// Coverage is counted in the program's code only: the fuzzer is to be led by the walk's branches,
+// not by those of the checks, which would cost time on every byte and lead nowhere.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("coverage"))), apply_to = function)
+#endif
+#include "testing/listing_text.h"
+
+namespace lumvane {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLimitMessage = "Bad record number";
+constexpr std::string_view kBaseName = "fuzz";
+
+// The screen as its text alone, each line end as CR LF: the colours are the screen listing's own
+// tests' business, and this keeps a walk free of an allocation per piece. It takes pieces or plain
+// text as it is told, so that the fuzzer reaches both of the screen listing's ways of writing.
+class ScreenText : public Screen {
+ public:
+  explicit ScreenText(WalkOutputs& outputs) : outputs_(outputs) {}
+
+  void setColor(int) override {}
+  void write(std::string_view piece) override { outputs_.console.append(piece); }
+  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
+    // The pieces must lay the text out end to end, none of them empty.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (ends[i].end <= start || ends[i].end > text.size()) {
+        badPiece("piece " + std::to_string(i) + " ends at " + std::to_string(ends[i].end) + " after " +
+                 std::to_string(start));
+        break;
+      }
+      start = ends[i].end;
+    }
+    if (start != text.size())
+      badPiece("the pieces end at " + std::to_string(start) + " of " + std::to_string(text.size()));
+    outputs_.console.append(text);
+  }
+  void endLine() override { outputs_.console.append(kLineEnd); }
+  bool showsPieces() const override { return showsPieces_; }
+  void flush() override {}
+
+  bool showsPieces_ = true;
+
+ private:
+  void badPiece(const std::string& what) {
+    if (outputs_.otherFailure.empty()) outputs_.otherFailure = "the screen was given bad pieces: " + what;
+  }
+
+  WalkOutputs& outputs_;
+};
+
+// Answers the question after each line record: a stop at the one the answers name, if any.
+class ScriptedStop : public StopQuestion {
+ public:
+  explicit ScriptedStop(WalkOutputs& outputs) : outputs_(outputs) {}
+
+  void reset(int stopAt) {
+    stopAt_ = stopAt;
+    questions = 0;
+    screenAtStop = 0;
+  }
+
+  bool stopAfterLine() override {
+    const int question = questions++;
+    if (question != stopAt_) return false;
+    outputs_.escapePoll = question;
+    screenAtStop = outputs_.console.size();
+    return true;
+  }
+
+  int questions = 0;
+  std::size_t screenAtStop = 0;
+
+ private:
+  WalkOutputs& outputs_;
+  int stopAt_ = -1;
+};
+
+// A loop of its own: std::count would be made as library code, outside the part left uncounted.
+std::size_t countOf(std::string_view bytes, char wanted) {
+  std::size_t count = 0;
+  for (const char c : bytes) count += c == wanted ? 1 : 0;
+  return count;
+}
+
+std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash;
+}
+
+// The CR LF lines of a listing, one at a time.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes) : rest_(bytes) {}
+
+  /// The next line that a line end ends, or false when none is left.
+  bool next(std::string_view& line) {
+    // Each LF looked for with memchr: a search of the library's own would be counted as coverage.
+    for (std::size_t from = 0; from < rest_.size();) {
+      const void* const found = std::memchr(rest_.data() + from, '\n', rest_.size() - from);
+      if (found == nullptr) return false;
+      const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - rest_.data());
+      if (lf > 0 && rest_[lf - 1] == '\r') {
+        line = std::string_view(rest_.data(), lf - 1);
+        rest_ = std::string_view(rest_.data() + lf + 1, rest_.size() - lf - 1);
+        return true;
+      }
+      from = lf + 1;
+    }
+    return false;
+  }
+  /// What follows the last line end.
+  std::string_view rest() const { return rest_; }
+
+ private:
+  std::string_view rest_;
+};
+
+std::string quoted(std::string_view bytes) {
+  std::string text = "\"";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
+// `page` is room kept from line to line.
+std::string checkHtmlLine(std::string_view htmlLine, std::string_view textLine, bool complete, bool graphics,
+                          std::size_t index, PageText& page) {
+  readPageLine(htmlLine, page, complete);
+  const auto where = [&] {
+    return "HTML listing line " + std::to_string(index + 1) + " " + quoted(htmlLine) + ": ";
+  };
+  if (!page.fault.empty()) return where() + std::string(page.fault);
+  // With graphics, images stand for some of the text.
+  if (graphics) return std::string();
+  if (page.shown.empty() || page.shown[0] != ' ' || std::string_view(page.shown).substr(1) != textLine) {
+    return where() + "shows " + quoted(page.shown) + ", the text listing has " + quoted(textLine);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+struct WalkRig::Parts {
+  // A page writer is made for the answers that it lists with; each is kept for the next walk with the same.
+  struct Page {
+    bool graphics;
+    std::string imagePath;
+    std::unique_ptr<HtmlListingWriter> writer;
+  };
+
+  HtmlListingWriter& pageFor(const WalkAnswers& answers) {
+    for (const Page& page : pages) {
+      if (page.graphics == answers.graphics && page.imagePath == answers.imagePath) return *page.writer;
+    }
+    pages.push_back(Page{answers.graphics, std::string(answers.imagePath), nullptr});
+    Page& page = pages.back();
+    page.writer =
+        std::make_unique<HtmlListingWriter>(htmlOut, PageSettings{kBaseName, page.graphics, page.imagePath});
+    return *page.writer;
+  }
+
+  WalkOutputs outputs;
+  StringSink textFile;
+  StringSink htmlFile;
+  OutputBuffer textOut{textFile};
+  OutputBuffer htmlOut{htmlFile};
+  ScreenText screen{outputs};
+  ScriptedStop stop{outputs};
+  ConsoleListing screenListing{screen};
+  TextListingWriter text{textOut};
+  std::vector<Page> pages;
+  std::vector<Listing*> listings;
+  // Given each input in turn; the walker keeps the room it makes for long lines.
+  ProgramFileReader reader{std::string_view()};
+  ProgramWalker walker{reader, listings, stop};
+};
+
+WalkRig::WalkRig() : parts_(std::make_unique<Parts>()) {}
+WalkRig::~WalkRig() = default;
+
+const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, const WalkAnswers& answers) {
+  Parts& parts = *parts_;
+  WalkOutputs& outputs = parts.outputs;
+  // Emptied, their room kept.
+  outputs.console.clear();
+  outputs.otherFailure.clear();
+  parts.textFile.bytes.clear();
+  parts.htmlFile.bytes.clear();
+  outputs.graphics = answers.graphics;
+  outputs.limitReached = false;
+  outputs.escapePoll = -1;
+  parts.screen.showsPieces_ = answers.screenShowsPieces;
+  parts.stop.reset(answers.escapeAt);
+
+  // The run hands the walk no more of the file than the reader can reach. A view of the input
+  // itself, not a copy: a read past its end is then a fault that the sanitizer sees.
+  const std::string_view bytes(reinterpret_cast<const char*>(data),
+                               std::min(size, ProgramFileReader::kByteLimit));
+  outputs.loadAddressLine = loadAddressLine(bytes);
+
+  // In the order in which the run lists.
+  parts.listings.assign({&parts.screenListing, &parts.text, &parts.pageFor(answers)});
+  parts.reader = ProgramFileReader(bytes);
+  try {
+    parts.walker.walkProgram();
+  } catch (const RunError& error) {
+    if (error.what() == kLimitMessage) {
+      outputs.limitReached = true;
+    } else {
+      outputs.otherFailure = error.what();
+    }
+  }
+  // As at the end of a run, what the files hold goes out, after a failure too.
+  parts.textOut.flush();
+  parts.htmlOut.flush();
+  // Swapped rather than moved, so that the room of both stays for the next walk.
+  std::swap(outputs.text, parts.textFile.bytes);
+  std::swap(outputs.html, parts.htmlFile.bytes);
+
+  if (!outputs.otherFailure.empty()) return outputs;
+  if (outputs.escapePoll >= 0 && parts.stop.screenAtStop != outputs.console.size()) {
+    outputs.otherFailure = "the screen went on after the stop";
+    return outputs;
+  }
+  // One question after each line record: the listed lines, and the end link unless the walk ended
+  // before it. A line cut by the size limit fails before its question.
+  const auto listed = static_cast<int>(countOf(outputs.text, '\n'));
+  const int questions = parts.stop.questions;
+  const bool asked = outputs.limitReached      ? questions == listed
+                     : outputs.escapePoll >= 0 ? questions == listed || questions == listed + 1
+                                               : questions == listed + 1;
+  if (!asked)
+    outputs.otherFailure =
+        std::to_string(questions) + " questions after " + std::to_string(listed) + " listed lines";
+  return outputs;
+}
+
+WalkAnswers answersFor(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::string_view kImagePaths[] = {"", "img/", "pics and&more/"};
+  const std::uint32_t hash = hashOf(data, size);
+  WalkAnswers answers;
+  answers.graphics = (hash & 1) != 0;
+  answers.imagePath = answers.graphics ? kImagePaths[(hash >> 1) % 3] : std::string_view();
+  answers.escapeAt = ((hash >> 3) & 3) == 0 ? static_cast<int>((hash >> 5) % 48) : -1;
+  answers.screenShowsPieces = ((hash >> 11) & 1) != 0;
+  return answers;
+}
+
+WalkOutputs walkBytes(const std::uint8_t* data, std::size_t size, const WalkAnswers& answers) {
+  WalkRig rig;
+  return rig.walk(data, size, answers);
+}
+
+WalkOutputs walkBytes(const std::uint8_t* data, std::size_t size) {
+  return walkBytes(data, size, answersFor(data, size));
+}
+
+std::string checkWalkOutputs(const WalkOutputs& outputs) {
+  if (!outputs.otherFailure.empty()) return "the walk failed: " + outputs.otherFailure;
+
+  const std::string_view console = outputs.console;
+  const std::string_view text = outputs.text;
+  if (console.substr(0, outputs.loadAddressLine.size()) != outputs.loadAddressLine ||
+      console.substr(outputs.loadAddressLine.size(), kLineEnd.size()) != kLineEnd) {
+    return "the console does not start with " + quoted(outputs.loadAddressLine + std::string(kLineEnd)) +
+           ": " + quoted(console.substr(0, outputs.loadAddressLine.size() + kLineEnd.size()));
+  }
+  if (console.substr(outputs.loadAddressLine.size() + kLineEnd.size()) != text) {
+    return "the console shows " + quoted(console.substr(outputs.loadAddressLine.size() + kLineEnd.size())) +
+           ", the text listing holds " + quoted(text);
+  }
+
+  // Every CR and LF of the text listing is one of its line ends.
+  LineCursor allText(text);
+  std::size_t lines = 0;
+  for (std::string_view line; allText.next(line);) ++lines;
+  if (countOf(text, '\n') != lines || countOf(text, '\r') != lines) {
+    return "the text listing holds a stray CR or LF";
+  }
+  const bool unfinished = !allText.rest().empty();
+  if (unfinished && !outputs.limitReached) return "the text listing ends inside a line";
+  if (outputs.escapePoll >= 0 && outputs.limitReached) return "the walk went on after Esc";
+
+  LineCursor page(outputs.html);
+  std::string_view pageLine;
+  do {
+    if (!page.next(pageLine)) return "the page has no <PRE> line";
+  } while (pageLine != "<PRE>");
+  const std::string loadLine = "&nbsp;" + outputs.loadAddressLine;
+  std::string_view emptyLine;
+  if (!page.next(pageLine) || pageLine != loadLine || !page.next(emptyLine) || !emptyLine.empty()) {
+    return "the page does not show " + quoted(outputs.loadAddressLine) + " and an empty line after <PRE>";
+  }
+
+  PageText shown;
+  LineCursor textLines(text);
+  std::size_t index = 0;
+  for (std::string_view textLine; textLines.next(textLine); ++index) {
+    if (!page.next(pageLine) || pageLine == "</PRE>") {
+      return "the page has " + std::to_string(index) + " listing lines, the text listing " +
+             std::to_string(lines);
+    }
+    const std::string fault = checkHtmlLine(pageLine, textLine, true, outputs.graphics, index, shown);
+    if (!fault.empty()) return fault;
+  }
+
+  if (outputs.limitReached) {
+    if (page.next(pageLine)) return "the page holds more after the last listing line: " + quoted(pageLine);
+    if (page.rest().empty() != textLines.rest().empty())
+      return "the page and the text listing do not both end inside a line";
+    if (!page.rest().empty())
+      return checkHtmlLine(page.rest(), textLines.rest(), false, outputs.graphics, index, shown);
+    return std::string();
+  }
+  if (!page.next(pageLine) || pageLine != "</PRE>")
+    return "the listing lines are not followed by the page foot's </PRE>";
+  constexpr std::string_view kPageEnd = "</BODY></HTML>\r\n";
+  const std::string_view html = outputs.html;
+  if (html.size() < kPageEnd.size() || html.substr(html.size() - kPageEnd.size()) != kPageEnd) {
+    return "the page does not end with " + quoted(kPageEnd);
+  }
+  return std::string();
+}
+
+std::string walkCheck(const std::uint8_t* data, std::size_t size) {
+  static WalkRig rig;
+  return checkWalkOutputs(rig.walk(data, size, answersFor(data, size)));
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
+
+}  // namespace lumvane
