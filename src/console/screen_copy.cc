@@ -12,6 +12,9 @@ namespace {
 // Marks a piece of flowing text in the colour field of its end, above the 16 colours of the palette.
 constexpr int kFlowing = 0x100;
 constexpr int kColorMask = 0xFF;
+// Most lines of a listing are shorter.
+constexpr std::size_t kTypicalText = 160;
+constexpr std::size_t kTypicalPieces = 80;
 
 bool hasVisibleText(std::string_view piece) { return piece.find_first_not_of(' ') != std::string_view::npos; }
 
@@ -34,19 +37,22 @@ void ScreenCopy::keep(std::size_t lines) {
 }
 
 void ScreenCopy::begin(Line& line, int colorInForce) const {
-  if (line.text.empty() && line.pieces.empty()) line.startColor = colorInForce;
+  if (line.text.empty() && line.runs.empty()) line.startColor = colorInForce;
 }
 
-void ScreenCopy::add(std::string_view text, const PieceEnd* ends, std::size_t count, int colorInForce) {
+void ScreenCopy::add(std::string_view text, const LinePieces& pieces, int colorInForce) {
   Line& line = lines_[current_];
   begin(line, colorInForce);
   const auto base = static_cast<std::uint32_t>(line.text.size());
   line.text.append(text);
-  const std::size_t first = line.pieces.size();
+  const std::size_t firstRun = line.runs.size();
+  const std::size_t firstPiece = line.pieceEnds.size();
   // A listing line comes in one call, at the start of its line: its ends are taken as they are.
-  line.pieces.insert(line.pieces.end(), ends, ends + count);
+  line.runs.insert(line.runs.end(), pieces.runs(), pieces.runs() + pieces.runCount());
+  line.pieceEnds.insert(line.pieceEnds.end(), pieces.pieceEnds(), pieces.pieceEnds() + pieces.pieceCount());
   if (base == 0) return;
-  for (std::size_t i = first; i < line.pieces.size(); ++i) line.pieces[i].end += base;
+  for (std::size_t i = firstRun; i < line.runs.size(); ++i) line.runs[i].end += base;
+  for (std::size_t i = firstPiece; i < line.pieceEnds.size(); ++i) line.pieceEnds[i] += base;
 }
 
 void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool flowing) {
@@ -54,69 +60,77 @@ void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool fl
   Line& line = lines_[current_];
   begin(line, colorInForce);
   line.text.append(text);
-  line.pieces.push_back(PieceEnd{static_cast<std::uint32_t>(line.text.size()),
-                                 (color & kColorMask) | (flowing ? kFlowing : 0)});
+  const auto end = static_cast<std::uint32_t>(line.text.size());
+  line.runs.push_back(ColorRun{end, (color & kColorMask) | (flowing ? kFlowing : 0)});
+  line.pieceEnds.push_back(end);
 }
 
 void ScreenCopy::endLine() {
-  current_ = (current_ + 1) % lines_.size();
+  if (++current_ == lines_.size()) current_ = 0;
   finished_ = std::min(finished_ + 1, lines_.size() - 1);
   Line& line = lines_[current_];
-  // Cleared rather than made anew, so that the room it had is used again.
+  // Cleared rather than made anew, so that the room it had is used again; the first time, room for
+  // most lines is made at once rather than step by step.
   line.text.clear();
-  line.pieces.clear();
+  line.runs.clear();
+  line.pieceEnds.clear();
+  if (line.pieceEnds.capacity() == 0) {
+    line.text.reserve(kTypicalText);
+    line.runs.reserve(kTypicalPieces / 4);
+    line.pieceEnds.reserve(kTypicalPieces);
+  }
 }
 
-void ScreenCopy::layOutFlowing(std::string_view text, int color, std::size_t width, std::size_t& column,
-                               std::vector<Row>& rows) {
+void ScreenCopy::layOutFlowing(std::string_view text, int color, RowLayout& layout, std::vector<Row>& rows) {
   for (Glyph& glyph : glyphsOf(text)) {
+    const std::size_t column = layout.column();
     std::size_t cells = static_cast<std::size_t>(glyph.cells);
-    if (cells > width) {
-      glyph.shown = kReplacementShown;
-      cells = 1;
-    }
-    if (column + cells > width) {
+    if (layout.placeCharacter(cells)) {
       // The cells left at the row's end are blanks; the character starts the next row.
-      if (column < width)
-        rows.back().push_back(Span{std::string(width - column, ' '), color, width - column});
+      if (column < layout.width())
+        rows.back().push_back(
+            Span{std::string(layout.width() - column, ' '), color, layout.width() - column});
       rows.emplace_back();
-      column = 0;
     }
+    if (cells != static_cast<std::size_t>(glyph.cells)) glyph.shown = kReplacementShown;
     rows.back().push_back(Span{std::move(glyph.shown), color, cells});
-    column += cells;
   }
 }
 
 void ScreenCopy::layOut(const Line& line, std::size_t width, std::vector<Row>& rows) const {
   rows.emplace_back();
-  std::size_t column = 0;
+  RowLayout layout(width);
   int color = line.startColor;
-  std::size_t start = 0;
   const std::string_view text(line.text);
-  for (const PieceEnd& piece : line.pieces) {
-    std::string_view cells = text.substr(start, piece.end - start);
-    start = piece.end;
-    if (cells.empty()) continue;
-    if ((piece.color & kFlowing) != 0) {
-      color = piece.color & kColorMask;
-      layOutFlowing(cells, color, width, column, rows);
+  const std::uint32_t* piece = line.pieceEnds.data();
+  const std::uint32_t* const lastPiece = piece + line.pieceEnds.size();
+  std::size_t start = 0;
+  for (const ColorRun& run : line.runs) {
+    if ((run.color & kFlowing) != 0) {
+      color = run.color & kColorMask;
+      layOutFlowing(text.substr(start, run.end - start), color, layout, rows);
+      while (piece != lastPiece && *piece <= run.end) ++piece;
+      start = run.end;
       continue;
     }
-    if (hasVisibleText(cells)) color = piece.color & kColorMask;
-    if (column > 0 && column + cells.size() > width) {
-      rows.emplace_back();
-      column = 0;
+    if (hasVisibleText(text.substr(start, run.end - start))) color = run.color & kColorMask;
+    for (; piece != lastPiece && *piece <= run.end; ++piece) {
+      const std::size_t pieceStart = start;
+      const std::string_view cells = text.substr(pieceStart, *piece - pieceStart);
+      start = *piece;
+      if (cells.empty()) continue;
+      // A piece that moves on leaves nothing behind; one wider than a row leaves its first part.
+      std::size_t from = 0;
+      layout.placePieces(piece, 1, static_cast<std::uint32_t>(pieceStart), [&](std::uint32_t at) {
+        const std::size_t cut = at - pieceStart;
+        if (cut > from)
+          rows.back().push_back(Span{std::string(cells.substr(from, cut - from)), color, cut - from});
+        rows.emplace_back();
+        from = cut;
+      });
+      rows.back().push_back(Span{std::string(cells.substr(from)), color, cells.size() - from});
     }
-    // Only a piece wider than the whole row is broken, at the row's end.
-    while (cells.size() > width - column) {
-      const std::size_t fits = width - column;
-      rows.back().push_back(Span{std::string(cells.substr(0, fits)), color, fits});
-      cells.remove_prefix(fits);
-      rows.emplace_back();
-      column = 0;
-    }
-    rows.back().push_back(Span{std::string(cells), color, cells.size()});
-    column += cells.size();
+    start = run.end;
   }
 }
 

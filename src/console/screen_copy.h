@@ -2,19 +2,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/row_layout.h"
 
 namespace lumvane {
 
 /// A terminal's screen is blank after a stop and continue, and its rows are wrong after a resize; this
 /// copy holds what the rows in view showed, as the lines that were written, so that they can be laid
-/// out again. A line is laid out as the console lays it out while writing: a piece that does not fit
-/// the rest of a row starts the next row, one wider than a whole row is broken at the row's end, and
-/// flowing text (what was typed) fills each row to its end.
+/// out again. A line is laid out by the rows' one rule (RowLayout), as the screen laid it out while
+/// writing: piece by piece, and flowing text (what was typed) character by character.
 class ScreenCopy {
  public:
   /// Cells of one colour in one row.
@@ -34,9 +35,9 @@ class ScreenCopy {
   /// Keeps at least `lines` finished lines from now on, the newest ones.
   void keep(std::size_t lines);
 
-  /// Adds pieces to the line being written, as Screen::writePieces takes them. `colorInForce` is the
-  /// colour set before them; a blank piece changes no colour, so it is shown in the colour before it.
-  void add(std::string_view text, const PieceEnd* ends, std::size_t count, int colorInForce);
+  /// Adds a line's text to the line being written, as Screen::writeLine takes it. `colorInForce` is
+  /// the colour set before it; a blank run changes no colour, so it is shown in the colour before it.
+  void add(std::string_view text, const LinePieces& pieces, int colorInForce);
   /// One piece in `color`; or, `flowing`, typed text in UTF-8, shown as the line echo shows it: split
   /// at row ends between characters, a wide character that would cross a row's end on the next row
   /// after a blank, and in its colour even when it is blank.
@@ -51,14 +52,14 @@ class ScreenCopy {
  private:
   struct Line {
     std::string text;
-    std::vector<PieceEnd> pieces;
+    std::vector<ColorRun> runs;
+    std::vector<std::uint32_t> pieceEnds;
     int startColor = kPcBrightWhite;
   };
 
   void begin(Line& line, int colorInForce) const;
   void layOut(const Line& line, std::size_t width, std::vector<Row>& rows) const;
-  static void layOutFlowing(std::string_view text, int color, std::size_t width, std::size_t& column,
-                            std::vector<Row>& rows);
+  static void layOutFlowing(std::string_view text, int color, RowLayout& layout, std::vector<Row>& rows);
 
   // A ring: the line being written is lines_[current_], the `finished_` ones before it come before.
   std::vector<Line> lines_;
