@@ -20,10 +20,12 @@ bool hasVisibleText(const char* at, const char* end) {
 
 bool hasVisibleText(std::string_view text) { return hasVisibleText(text.data(), text.data() + text.size()); }
 
-// The sequence that sets each colour of the palette, made when the program is compiled.
+// The sequence that sets each colour of the palette, made when the program is compiled. Each stands at
+// the start of a slot of eight bytes, so that a whole slot can be copied at once.
 constexpr std::size_t kColorSequenceSize = 5;
+constexpr std::size_t kColorSlotSize = 8;
 constexpr auto kColorSequences = [] {
-  std::array<std::array<char, kColorSequenceSize>, 16> sequences{};
+  std::array<std::array<char, kColorSlotSize>, 16> sequences{};
   for (std::size_t color = 0; color < sequences.size(); ++color) {
     const int parameter = codes::kForegroundSgr[color];
     sequences[color] = {codes::kSgrStart[0], codes::kSgrStart[1], static_cast<char>('0' + parameter / 10),
@@ -106,8 +108,8 @@ void TerminalScreen::applyColor() {
 
 void TerminalScreen::sendColor(int color) {
   // A copy of a fixed size, which costs no call.
-  char* const at = out_.reserve(kColorSequenceSize);
-  std::memcpy(at, kColorSequences[color & 15].data(), kColorSequenceSize);
+  char* const at = out_.reserve(kColorSlotSize);
+  std::memcpy(at, kColorSequences[color & 15].data(), kColorSlotSize);
   out_.commit(at + kColorSequenceSize);
   currentColor_ = color;
 }
@@ -166,32 +168,36 @@ void TerminalScreen::writeLine(const ScreenLine& line) {
     placePieces(pieces_.pieceEnds(), pieces_.pieceCount());
   }
   // The line goes into the buffer in one go: each run whole, its colour first; a row ends inside a
-  // run only where a piece moved on.
-  char* out =
-      out_.reserve(text.size() + runCount * kColorSequenceSize + breaks_.size() * codes::kLineEnd.size());
+  // run only where a piece moved on. A colour's whole slot is copied, the text after it going over the
+  // slot's spare bytes.
+  char* out = out_.reserve(text.size() + runCount * kColorSequenceSize +
+                           breaks_.size() * codes::kLineEnd.size() + (kColorSlotSize - kColorSequenceSize));
   const char* const bytes = text.data();
+  const ColorRun* const runs = pieces_.runs();
+  const ColorRun* const lastRun = runs + runCount;
+  int color = currentColor_;
+  const char* from = bytes;
   const std::uint32_t* nextBreak = breaks_.data();
   const std::uint32_t* const lastBreak = nextBreak + breaks_.size();
-  std::uint32_t start = 0;
-  const ColorRun* const runs = pieces_.runs();
-  int color = currentColor_;
-  for (const ColorRun* run = runs; run != runs + runCount; ++run) {
+  for (const ColorRun* run = runs; run != lastRun; ++run) {
+    const char* const to = bytes + run->end;
     // A run begins with visible text, or is all blanks.
-    if (run->color != color && (bytes[start] != ' ' || hasVisibleText(bytes + start, bytes + run->end))) {
-      std::memcpy(out, kColorSequences[run->color & 15].data(), kColorSequenceSize);
+    if (run->color != color && (*from != ' ' || hasVisibleText(from, to))) {
+      std::memcpy(out, kColorSequences[run->color & 15].data(), kColorSlotSize);
       out += kColorSequenceSize;
       color = run->color;
     }
-    for (; nextBreak != lastBreak && *nextBreak < run->end; ++nextBreak) {
-      std::memcpy(out, bytes + start, *nextBreak - start);
-      out += *nextBreak - start;
+    for (; nextBreak != lastBreak && bytes + *nextBreak < to; ++nextBreak) {
+      const char* const rowEnd = bytes + *nextBreak;
+      std::memcpy(out, from, static_cast<std::size_t>(rowEnd - from));
+      out += rowEnd - from;
       std::memcpy(out, codes::kLineEnd.data(), codes::kLineEnd.size());
       out += codes::kLineEnd.size();
-      start = *nextBreak;
+      from = rowEnd;
     }
-    std::memcpy(out, bytes + start, run->end - start);
-    out += run->end - start;
-    start = run->end;
+    std::memcpy(out, from, static_cast<std::size_t>(to - from));
+    out += to - from;
+    from = to;
   }
   out_.commit(out);
   currentColor_ = color;
