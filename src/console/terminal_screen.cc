@@ -33,6 +33,20 @@ constexpr auto kColorSequences = [] {
   }
   return sequences;
 }();
+// Text is copied a slot at a time when it fits one; the room it is copied into has a slot's spare
+// bytes after it, and so has the place it comes from.
+constexpr std::size_t kTextSlotSize = 16;
+
+char* copyText(char* out, const char* from, std::size_t size) {
+  if (size <= kTextSlotSize) {
+    std::memcpy(out, from, kTextSlotSize);
+  } else {
+    std::memcpy(out, from, size);
+  }
+  return out + size;
+}
+
+static_assert(kColorSlotSize <= kTextSlotSize, "a colour's slot fits the room kept for a text slot");
 static_assert(codes::kSgrStart.size() == 2, "a colour sequence is its start, two digits and its end");
 static_assert(
     [] {
@@ -168,11 +182,14 @@ void TerminalScreen::writeLine(const ScreenLine& line) {
     placePieces(pieces_.pieceEnds(), pieces_.pieceCount());
   }
   // The line goes into the buffer in one go: each run whole, its colour first; a row ends inside a
-  // run only where a piece moved on. A colour's whole slot is copied, the text after it going over the
-  // slot's spare bytes.
+  // run only where a piece moved on. Most runs are short, and a copy of a fixed size costs far less
+  // than a call: a colour's whole slot is copied, and a short run's text as a whole slot from a copy
+  // of the line with a slot's room after it, the next bytes going over the spare ones.
+  if (scratch_.size() < text.size() + kTextSlotSize) scratch_.resize(text.size() + kTextSlotSize);
+  std::memcpy(scratch_.data(), text.data(), text.size());
   char* out = out_.reserve(text.size() + runCount * kColorSequenceSize +
-                           breaks_.size() * codes::kLineEnd.size() + (kColorSlotSize - kColorSequenceSize));
-  const char* const bytes = text.data();
+                           breaks_.size() * codes::kLineEnd.size() + kTextSlotSize);
+  const char* const bytes = scratch_.data();
   const ColorRun* const runs = pieces_.runs();
   const ColorRun* const lastRun = runs + runCount;
   int color = currentColor_;
@@ -189,14 +206,12 @@ void TerminalScreen::writeLine(const ScreenLine& line) {
     }
     for (; nextBreak != lastBreak && bytes + *nextBreak < to; ++nextBreak) {
       const char* const rowEnd = bytes + *nextBreak;
-      std::memcpy(out, from, static_cast<std::size_t>(rowEnd - from));
-      out += rowEnd - from;
+      out = copyText(out, from, static_cast<std::size_t>(rowEnd - from));
       std::memcpy(out, codes::kLineEnd.data(), codes::kLineEnd.size());
       out += codes::kLineEnd.size();
       from = rowEnd;
     }
-    std::memcpy(out, from, static_cast<std::size_t>(to - from));
-    out += to - from;
+    out = copyText(out, from, static_cast<std::size_t>(to - from));
     from = to;
   }
   out_.commit(out);
