@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tables/char_tables.h"
+#include "testing/listing_text.h"
 #include "testing/program_generator.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
@@ -326,11 +327,7 @@ std::vector<Shown> expectedListing(const std::string& program) {
   auto byteAt = [&program](std::size_t at) -> unsigned {
     return at < program.size() ? static_cast<unsigned char>(program[at]) : 0;
   };
-  constexpr char kHex[] = "0123456789ABCDEF";
-  const unsigned load = byteAt(0) | byteAt(1) << 8;
-  std::string loadLine = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) loadLine += kHex[(load >> shift) & 15];
-  show(loadLine, 15);
+  show(loadAddressLine(program), 15);
   std::size_t at = 2;
   for (std::size_t lines = 0; lines < program.size(); ++lines) {
     const unsigned link = byteAt(at) | byteAt(at + 1) << 8;
