@@ -1,5 +1,5 @@
-/// The built-in data of the character tables, and the constant function that compiles CharTables from
-/// it, for each table that is compiled from the same data.
+/// The built-in data of the character tables, and the function that makes CharTables of it while the
+/// program is compiled; the page's entries are made of the same tables.
 #pragma once
 
 #include <array>
