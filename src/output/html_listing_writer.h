@@ -35,6 +35,7 @@ class HtmlListingWriter : public Listing {
  private:
   OutputBuffer& out_;
   std::string baseName_;
+  // The entries of the chosen tables, fixed when the program was compiled.
   const PageEntries::Set& entries_;
   // Encoded; put into each image entry as it is written. Empty without graphics.
   std::string imagePath_;
