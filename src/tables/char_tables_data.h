@@ -92,17 +92,21 @@ inline constexpr GraphicRange kGraphicsInside_[] = {
     {0xFF, 0xFF, Graphic::kNamedImage, 0x5E},
 };
 
-// Every 7-bit character, so that a printable code's entry is a view of itself.
-inline constexpr std::array<char, 128> kCharacters = [] {
-  std::array<char, 128> characters{};
-  for (std::size_t i = 0; i < characters.size(); ++i) characters[i] = static_cast<char>(i);
-  return characters;
-}();
+// The characters that stand for themselves, codes 0x20 to 0x5D, so that such a code's entry is a view
+// of one of them. The quote (0x22) and the pound sign (0x5C) have entries of their own.
+inline constexpr std::string_view kPrintable =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]";
+static_assert([] {
+  for (unsigned i = 0; i < kPrintable.size(); ++i) {
+    if (kPrintable[i] != static_cast<char>(0x20 + i)) return false;
+  }
+  return kPrintable.size() == 0x5E - 0x20;
+}());
 
 constexpr std::string_view textOutsideOf(unsigned code) {
   if (code < 0x20) return kControlGrid[code];
   if (code == kQuote) return std::string_view();
-  if (code <= 0x5B || code == 0x5D) return std::string_view(kCharacters.data() + code, 1);
+  if (code <= 0x5B || code == 0x5D) return kPrintable.substr(code - 0x20, 1);
   if (code == 0x5C) return "{POUND}";
   if (code == 0x5E) return "^";
   if (code == 0x5F) return "{L ARROW}";
