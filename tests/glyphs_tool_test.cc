@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/bitmap_file_name.h"
 #include "testing/bmp_reader.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tables/bitmap_file_name.h"
 #include "tables/char_tables.h"
 #include "tools/glyph_drawings.h"
 

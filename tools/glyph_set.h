@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/bitmap_file_name.h"
-
 namespace lumvane {
 
 constexpr int kGlyphSize = 8;

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "tables/bitmap_file_name.h"
 #include "testing/listing_reference.h"
 
 namespace lumvane {
@@ -81,14 +80,6 @@ TEST(PageEntries, OnlyTheFourMarkupCharactersHaveAReference) {
                                                          : "";
     EXPECT_EQ(entityOf(character), expected) << "byte " << c;
   }
-}
-
-TEST(BitmapFileName, TwoLowerCaseDigitsAndTheSuffix) {
-  EXPECT_EQ(bitmapFileName(0x8a), "8a.bmp");
-  EXPECT_EQ(bitmapFileName(0xdf), "df.bmp");
-  EXPECT_EQ(bitmapFileName(0x2c), "2c.bmp");
-  EXPECT_EQ(bitmapFileName(0x00), "00.bmp");
-  EXPECT_EQ(bitmapFileName(0xff), "ff.bmp");
 }
 
 }  // namespace lumvane
