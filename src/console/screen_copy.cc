@@ -20,10 +20,16 @@ bool hasVisibleText(std::string_view piece) { return piece.find_first_not_of(' '
 
 }  // namespace
 
-ScreenCopy::ScreenCopy(std::size_t lines) : lines_(lines + 1) {}
+ScreenCopy::ScreenCopy(std::size_t lines) {
+  if (lines != 0) keep(lines);
+}
 
 void ScreenCopy::keep(std::size_t lines) {
   if (lines + 1 == lines_.size()) return;
+  if (lines_.empty()) {
+    lines_.resize(lines + 1);
+    return;
+  }
   // Oldest first, the line being written last; the oldest are dropped when there are too many.
   std::vector<Line> kept(lines + 1);
   const std::size_t count = std::min(finished_, lines);
@@ -41,6 +47,7 @@ void ScreenCopy::begin(Line& line, int colorInForce) const {
 }
 
 void ScreenCopy::add(std::string_view text, const LinePieces& pieces, int colorInForce) {
+  if (lines_.empty()) return;
   Line& line = lines_[current_];
   begin(line, colorInForce);
   const auto base = static_cast<std::uint32_t>(line.text.size());
@@ -56,7 +63,7 @@ void ScreenCopy::add(std::string_view text, const LinePieces& pieces, int colorI
 }
 
 void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool flowing) {
-  if (text.empty()) return;
+  if (text.empty() || lines_.empty()) return;
   Line& line = lines_[current_];
   begin(line, colorInForce);
   line.text.append(text);
@@ -66,6 +73,7 @@ void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool fl
 }
 
 void ScreenCopy::endLine() {
+  if (lines_.empty()) return;
   if (++current_ == lines_.size()) current_ = 0;
   finished_ = std::min(finished_ + 1, lines_.size() - 1);
   Line& line = lines_[current_];
@@ -136,7 +144,7 @@ void ScreenCopy::layOut(const Line& line, std::size_t width, std::vector<Row>& r
 
 std::vector<ScreenCopy::Row> ScreenCopy::rows(std::size_t width, std::size_t height) const {
   std::vector<Row> rows;
-  if (width == 0 || height == 0) return rows;
+  if (width == 0 || height == 0 || lines_.empty()) return rows;
   for (std::size_t i = 0; i <= finished_; ++i) {
     layOut(lines_[(current_ + lines_.size() - finished_ + i) % lines_.size()], width, rows);
   }

@@ -29,7 +29,8 @@ class ScreenCopy {
   };
   using Row = std::vector<Span>;
 
-  /// Keeps the line being written and at least `lines` before it.
+  /// Keeps the line being written and at least `lines` before it; with none, nothing is kept, and no
+  /// room made, until keep() says how many.
   explicit ScreenCopy(std::size_t lines = 0);
 
   /// Keeps at least `lines` finished lines from now on, the newest ones.
