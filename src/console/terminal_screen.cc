@@ -128,10 +128,14 @@ void TerminalScreen::sendColor(int color) {
   currentColor_ = color;
 }
 
-void TerminalScreen::newRow() {
+void TerminalScreen::emitRowEnd() {
   char* const at = out_.reserve(codes::kLineEnd.size());
   std::memcpy(at, codes::kLineEnd.data(), codes::kLineEnd.size());
   out_.commit(at + codes::kLineEnd.size());
+}
+
+void TerminalScreen::newRow() {
+  emitRowEnd();
   column_ = 0;
 }
 
@@ -148,12 +152,12 @@ void TerminalScreen::placePieces(const std::uint32_t* ends, std::size_t count) {
   column_ = rows.column();
 }
 
-void TerminalScreen::emitBroken(std::string_view text, std::size_t offset) {
+void TerminalScreen::emitBroken(std::string_view text) {
   std::size_t start = 0;
   for (const std::uint32_t at : breaks_) {
-    emit(text.substr(start, at - offset - start));
-    emit(codes::kLineEnd);
-    start = at - offset;
+    emit(text.substr(start, at - start));
+    emitRowEnd();
+    start = at;
   }
   emit(text.substr(start));
 }
@@ -165,7 +169,7 @@ void TerminalScreen::write(std::string_view piece) {
   if (hasVisibleText(piece)) applyColor();
   const auto end = static_cast<std::uint32_t>(piece.size());
   placePieces(&end, 1);
-  emitBroken(piece, 0);
+  emitBroken(piece);
 }
 
 void TerminalScreen::writeLine(const ScreenLine& line) {

@@ -52,10 +52,12 @@ class TerminalScreen final : public ConsoleScreen {
   void readSize();
   void applyColor();
   void sendColor(int color);
+  /// The bytes that end a row, the column left as it is.
+  void emitRowEnd();
   void newRow();
   void emit(std::string_view bytes) { out_.append(bytes); }
   /// `text` with a row end before each of `breaks_`, offsets into it in order.
-  void emitBroken(std::string_view text, std::size_t offset);
+  void emitBroken(std::string_view text);
   /// The offsets into a text of pieces ending at `ends` where rows begin, into breaks_, as the pieces
   /// are placed from the current column; the column moves past them.
   void placePieces(const std::uint32_t* ends, std::size_t count);
