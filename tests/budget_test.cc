@@ -544,7 +544,7 @@ TEST(TerminalBudget, ListingReachesTheTerminalInFewWrites) {
 }
 
 // The same listing of a 32 KB program with no files costs at most this many times the instructions on
-// a terminal that it costs on a plain stream (2.6 as it stands, 5.5 when each piece was written on its
+// a terminal that it costs on a plain stream (2.5 as it stands, 5.5 when each piece was written on its
 // own; the aim is 2); and the keyboard is asked at most this often meanwhile (3 as it stands, once a
 // line before).
 constexpr double kTerminalRatioLimit = 3.0;

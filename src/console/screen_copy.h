@@ -29,9 +29,8 @@ class ScreenCopy {
   };
   using Row = std::vector<Span>;
 
-  /// Keeps the line being written and at least `lines` before it; with none, nothing is kept, and no
-  /// room made, until keep() says how many.
-  explicit ScreenCopy(std::size_t lines = 0);
+  /// Keeps the line being written and at least `lines` before it.
+  explicit ScreenCopy(std::size_t lines = 0) : keep_(lines) {}
 
   /// Keeps at least `lines` finished lines from now on, the newest ones.
   void keep(std::size_t lines);
@@ -51,21 +50,38 @@ class ScreenCopy {
   std::vector<Row> rows(std::size_t width, std::size_t height) const;
 
  private:
+  /// Where a line's text, runs and piece ends begin in the buffers; they end where the next line's
+  /// begin, the line being written's at the buffers' ends. Ends are counted from the line's text.
   struct Line {
-    std::string text;
-    std::vector<ColorRun> runs;
-    std::vector<std::uint32_t> pieceEnds;
-    int startColor = kPcBrightWhite;
+    std::size_t text;
+    std::size_t runs;
+    std::size_t pieces;
+    int startColor;
+  };
+  struct LineView {
+    std::string_view text;
+    const ColorRun* runs;
+    const ColorRun* lastRun;
+    const std::uint32_t* pieces;
+    const std::uint32_t* lastPiece;
+    int startColor;
   };
 
-  void begin(Line& line, int colorInForce) const;
-  void layOut(const Line& line, std::size_t width, std::vector<Row>& rows) const;
+  LineView view(std::size_t index) const;
+  /// Before something is added to the line being written: the colour in force when it began.
+  void begin(int colorInForce);
+  static void layOut(const LineView& line, std::size_t width, std::vector<Row>& rows);
   static void layOutFlowing(std::string_view text, int color, RowLayout& layout, std::vector<Row>& rows);
+  /// Drops the lines beyond those kept, and what they hold.
+  void dropOldLines();
 
-  // A ring: the line being written is lines_[current_], the `finished_` ones before it come before.
-  std::vector<Line> lines_;
-  std::size_t current_ = 0;
-  std::size_t finished_ = 0;
+  std::size_t keep_;
+  // The lines end to end, oldest first, from lines_[first_]; the last is the line being written.
+  std::string text_;
+  std::vector<ColorRun> runs_;
+  std::vector<std::uint32_t> pieceEnds_;
+  std::vector<Line> lines_{Line{0, 0, 0, kPcBrightWhite}};
+  std::size_t first_ = 0;
 };
 
 }  // namespace lumvane
