@@ -267,6 +267,7 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
     const char* edit;
     std::vector<std::string> chunks;  // sent with a pause between, so that a lone Esc is a key of its own
     std::string name;
+    int pauseMs = 80;
   };
   const Case cases[] = {
       {"left and backspace", {"gamXe" + kLeft + kBackspace}, "game"},
@@ -275,6 +276,10 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
       {"insert overwrites", {"gaxx" + kLeft + kLeft + kInsert + "me"}, "game"},
       {"insert twice inserts again", {"gme" + kLeft + kLeft + kInsert + kInsert + "a"}, "game"},
       {"esc erases the line", {"junk", kEsc, "game"}, "game"},
+      {"esc alone, a long pause after it, erases the line", {"junk" + kEsc, "game"}, "game", 400},
+      // As over a laggy link: a key's bytes come apart, and are still the one key.
+      {"left whose bytes come apart", {"gamex" + kEsc, "[D" + kDelete}, "game"},
+      {"delete whose last bytes come late", {"gamex" + kLeft + "\x1b[", "3~"}, "game", 500},
       {"edits stop at the line's ends",
        {kLeft + kBackspace + kHome + "game" + kRight + kDelete + kEnd},
        "game"},
@@ -290,7 +295,7 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
     PtySession session(options());
     ASSERT_TRUE(session.waitFor(kPrompt));
     for (std::size_t i = 0; i < c.chunks.size(); ++i) {
-      if (i > 0) session.staysQuiet(80);
+      if (i > 0) session.staysQuiet(c.pauseMs);
       session.send(c.chunks[i]);
     }
     session.send("\r");
