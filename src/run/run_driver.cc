@@ -23,6 +23,8 @@ constexpr std::string_view kModuleName = "LUMVANE ";  // filled with blanks to e
 // Long enough to see the report before keys typed in a panic are thrown away.
 constexpr int kReportPauseMs = 300;
 constexpr char kEscKey = 0x1b;
+// The message of a program file that does not exist in a folder that does.
+constexpr std::string_view kFileNotFound = "File not found";
 
 // Gives the console back however the run ends.
 class ConsoleLease {
@@ -60,6 +62,8 @@ class Session : public StopQuestion {
   void runDialogueAndListing();
   void askQuestions();
   void openFiles();
+  /// The program file under the first of its names that a file has (see programFileNames).
+  std::string readProgram();
   void listAndClose();
   /// The fatal error report, from its first line end to the wait; `text` is the report line, or
   /// "*Break*" shown right after the typed text.
@@ -74,6 +78,7 @@ class Session : public StopQuestion {
   const SignalWatch* signals_;
   bool keysEnded_ = false;
   RunOptions options_;
+  std::vector<std::string> programNames_;
   std::string program_;
   // Declared so that they close in the fixed order, the page first, when the session goes.
   std::unique_ptr<BufferedFile> textFile_;
@@ -124,6 +129,7 @@ void Session::runDialogueAndListing() {
   const std::string answer = askLine(console_, "Enter .PRG file name ");
   if (answer.empty()) return;
   options_.baseName = baseNameOf(answer);
+  programNames_ = programFileNames(answer);
   askQuestions();
   openFiles();
   listAndClose();
@@ -145,11 +151,23 @@ void Session::askQuestions() {
 
 void Session::openFiles() {
   // The program must exist before any listing file is created or emptied.
-  program_ = files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit);
+  program_ = readProgram();
   if (options_.writeText)
     textFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".txt"));
   if (options_.writeHtml)
     htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".htm"));
+}
+
+std::string Session::readProgram() {
+  // Only a name that no file has gives way to the next one; any other failure is the one reported.
+  for (std::size_t i = 0; i + 1 < programNames_.size(); ++i) {
+    try {
+      return files_.readProgram(programNames_[i], ProgramFileReader::kByteLimit);
+    } catch (const RunError& error) {
+      if (std::string_view(error.what()) != kFileNotFound) throw;
+    }
+  }
+  return files_.readProgram(programNames_.back(), ProgramFileReader::kByteLimit);
 }
 
 void Session::listAndClose() {

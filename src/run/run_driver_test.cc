@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/text_console.h"
@@ -189,6 +190,77 @@ TEST(RunDriver, FilesOpenInOrderProgramTextHtmlAndCloseHtmlFirst) {
   EXPECT_EQ(rig.files.closed, (std::vector<std::string>{"game.htm", "game.txt"}));
   EXPECT_EQ(rig.files.files["game.txt"], "10 PRINT \"HI\"\r\n");
   EXPECT_NE(rig.files.files["game.htm"].find("PRINT"), std::string::npos);
+}
+
+TEST(RunDriver, ProgramTypedWithPrgInAnotherCaseIsOpenedAsTypedWhenTheBaseNameFindsNone) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    std::vector<std::string> programs;  // present: the first holds 10 PRINT "A", the second "B"
+    std::vector<std::pair<std::string, std::string>> failures;  // name, message
+    std::vector<std::string> opened;
+    std::string listing;  // the text listing; the report line when the run fails
+  };
+  // 10 PRINT "<letter>"
+  const auto programSaying = [](char letter) {
+    return std::string("\x01\x10\x0b\x10\x0a\x00\x99 \"", 9) + letter + std::string("\"\x00\x00\x00", 4);
+  };
+  const Case cases[] = {
+      {"only the name as typed",
+       "GAME.PRG\nyn",
+       {"GAME.PRG"},
+       {},
+       {"GAME.prg", "GAME.PRG", "GAME.txt"},
+       "10 PRINT \"A\"\r\n"},
+      {"both: the base name's file, as before",
+       "GAME.PRG\nyn",
+       {"GAME.prg", "GAME.PRG"},
+       {},
+       {"GAME.prg", "GAME.txt"},
+       "10 PRINT \"A\"\r\n"},
+      {"the base name's file there but refused: no other is tried",
+       "GAME.PRG\nyn",
+       {"GAME.PRG"},
+       {{"GAME.prg", "Path/File access error"}},
+       {"GAME.prg"},
+       "Path/File access error in module LUMVANE  at address 0C31:0044"},
+      {"the name as typed refused",
+       "GAME.PRG\nyn",
+       {},
+       {{"GAME.PRG", "Path/File access error"}},
+       {"GAME.prg", "GAME.PRG"},
+       "Path/File access error in module LUMVANE  at address 0C31:0044"},
+      {"neither",
+       "game.Prg\nyn",
+       {},
+       {},
+       {"game.prg", "game.Prg"},
+       "File not found in module LUMVANE  at address 0C31:0044"},
+      {"lower case typed: one name",
+       "game.prg\nyn",
+       {},
+       {},
+       {"game.prg"},
+       "File not found in module LUMVANE  at address 0C31:0044"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRig rig(c.typed);
+    for (std::size_t i = 0; i < c.programs.size(); ++i) {
+      rig.files.files[c.programs[i]] = programSaying(static_cast<char>('A' + i));
+    }
+    for (const auto& [name, message] : c.failures) {
+      rig.files.failOpen(name, RunError(message, FaultSite::kOpenProgram));
+    }
+    const bool listed = c.listing.compare(0, 3, "10 ") == 0;
+    EXPECT_EQ(rig.run(), listed ? kExitSuccess : kExitFailure);
+    EXPECT_EQ(rig.files.opened, c.opened);
+    if (listed) {
+      EXPECT_EQ(rig.files.files["GAME.txt"], c.listing);
+    } else {
+      EXPECT_NE(rig.screen.bytes.find("\n" + c.listing + "\n"), std::string::npos) << rig.screen.bytes;
+    }
+  }
 }
 
 TEST(RunDriver, DotPrgAloneGivesAnEmptyBaseName) {
