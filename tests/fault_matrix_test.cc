@@ -106,6 +106,22 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
        "Path/File access error",
        {"dir.prg"},
        [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "dir.prg")); }},
+      // Typed with .PRG, the name is looked for as typed once the base name with .prg finds no file.
+      {"folder as the program named as typed",
+       [](const ScratchFolder& f) { makeFolder(f, "DIR.PRG"); },
+       "DIR.PRG\nyyn",
+       "Path/File access error",
+       {"DIR.PRG"},
+       [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "DIR.PRG")); }},
+      {"neither the base name with .prg nor the name as typed",
+       [](const ScratchFolder& f) {
+         f.write("game.prg", kProgram);
+         f.write("NOTHERE.txt", "old listing\r\n");
+       },
+       "NOTHERE.PRG\nyyn",
+       "File not found",
+       {"NOTHERE.txt", "game.prg"},
+       [](const ScratchFolder& f) { EXPECT_EQ("old listing\r\n", f.read("NOTHERE.txt")); }},
       {"folder as text listing",
        [&game](const ScratchFolder& f) {
          game(f);
