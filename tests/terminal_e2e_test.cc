@@ -1144,7 +1144,8 @@ TEST_F(TerminalRun, SuspendedOutputNeverHoldsUpTheWayOut) {
     session.suspendOutput();
     const auto start = std::chrono::steady_clock::now();
     c.end(session);
-    // The bound is generous for a loaded machine; the run itself waits a fifth of a second at most.
+    // The bound is generous for a loaded machine; the run waits a fifth of a second at most each time
+    // it gives the terminal back or takes it again.
     EXPECT_TRUE(session.endsWithin(2000)) << "still running, state " << session.programState();
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
