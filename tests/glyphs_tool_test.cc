@@ -139,7 +139,8 @@ TEST(GlyphsTool, AnUnknownOptionIsAWrongCallAndADoubleDashEndsTheOptions) {
   std::filesystem::create_directory(folder.pathOf("-pics"));
   const PipedResult run = runGlyphs({"--", "-pics"}, folder.path());
   EXPECT_TRUE(run.status.exitedWith(0)) << run.status << "\n" << run.errors;
-  EXPECT_TRUE(std::filesystem::exists(folder.pathOf("-pics/" + bitmapFileName(bitmapNames().front()))));
+  EXPECT_TRUE(
+      std::filesystem::exists(folder.pathOf("-pics/" + std::string(bitmapFileName(bitmapNames().front())))));
 }
 
 TEST(GlyphsTool, AFolderWithoutWritePermissionIsRefused) {
