@@ -9,17 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "tables/bitmap_file_name.h"
 #include "testing/bmp_reader.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 #include "tools/glyph_set.h"
+#include "version.h"
 
 namespace lumvane {
 
 namespace {
 
-PipedResult runGlyphs(const std::vector<std::string>& arguments) {
+PipedResult runGlyphs(const std::vector<std::string>& arguments, const std::string& directory = "") {
   PipedRun run;
+  if (!directory.empty()) run.directory = directory;
   run.command = {LUMVANE_GLYPHS_TOOL};
   run.command.insert(run.command.end(), arguments.begin(), arguments.end());
   return runPiped(run);
@@ -47,7 +50,7 @@ TEST(GlyphsTool, WritesEveryBitmapAndLeavesTheRestOfTheFolderAlone) {
   EXPECT_EQ(run.errors, "");
 
   std::vector<std::string> expected = {"notes.txt", "zz.bmp"};
-  for (const int name : bitmapNames()) expected.push_back(bitmapFileName(name));
+  for (const int name : bitmapNames()) expected.emplace_back(bitmapFileName(name));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.names(), expected);
   EXPECT_EQ(folder.read("notes.txt"), "mine\n");
@@ -55,7 +58,7 @@ TEST(GlyphsTool, WritesEveryBitmapAndLeavesTheRestOfTheFolderAlone) {
 
   for (const int name : bitmapNames()) {
     SCOPED_TRACE(bitmapFileName(name));
-    const DecodedBmp decoded = decodeBmp(folder.read(bitmapFileName(name)));
+    const DecodedBmp decoded = decodeBmp(folder.read(std::string(bitmapFileName(name))));
     EXPECT_EQ(decoded.problem, "");
     EXPECT_EQ(decoded.rows, rowsOf(GlyphSet::builtIn().forBitmap(name)));
   }
@@ -64,7 +67,7 @@ TEST(GlyphsTool, WritesEveryBitmapAndLeavesTheRestOfTheFolderAlone) {
 TEST(GlyphsTool, AFolderItCannotFillGetsAClearErrorAndAFailingExit) {
   ScratchFolder folder;
   folder.write("plain-file", "");
-  const std::string first = bitmapFileName(bitmapNames().front());
+  const std::string first(bitmapFileName(bitmapNames().front()));
   ScratchFolder full;
   const bool haveFullDevice = std::filesystem::exists("/dev/full");
   // The first bitmap leads to a device that is always full, as a disk without room would be.
@@ -98,6 +101,48 @@ TEST(GlyphsTool, AFolderItCannotFillGetsAClearErrorAndAFailingExit) {
   if (!haveFullDevice) GTEST_SKIP() << "no /dev/full on this host, so a full disk is not tried";
 }
 
+TEST(GlyphsTool, HelpAndVersionGoToStandardOutputAndWriteNothing) {
+  ScratchFolder folder;
+  const std::string version = std::string("lumvane_glyphs (lumvane) ") + std::string(kVersionText) + "\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {{"--help"}, "Usage: lumvane_glyphs DIR\n"},
+      {{"-h"}, "Usage: lumvane_glyphs DIR\n"},
+      {{folder.path(), "--help"}, "Usage: lumvane_glyphs DIR\n"},
+      {{"--version"}, version},
+      {{"-V", folder.path()}, version},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const PipedResult run = runGlyphs(c.arguments);
+    EXPECT_TRUE(run.status.exitedWith(0)) << run.status;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1), c.firstLine);
+    EXPECT_EQ(run.errors, "");
+  }
+  EXPECT_NE(runGlyphs({"--help"}).output.find("  -V, --version  show the version and exit\n"),
+            std::string::npos);
+  EXPECT_TRUE(folder.names().empty());
+}
+
+TEST(GlyphsTool, AnUnknownOptionIsAWrongCallAndADoubleDashEndsTheOptions) {
+  ScratchFolder folder;
+  const PipedResult unknown = runGlyphs({"--colour", folder.path()});
+  EXPECT_TRUE(unknown.status.exitedWith(2)) << unknown.status;
+  EXPECT_EQ(unknown.errors, "lumvane_glyphs: unknown option --colour\nusage: lumvane_glyphs DIR\n");
+  EXPECT_EQ(unknown.output, "");
+  EXPECT_TRUE(folder.names().empty());
+
+  // A folder whose name begins with a dash.
+  std::filesystem::create_directory(folder.pathOf("-pics"));
+  const PipedResult run = runGlyphs({"--", "-pics"}, folder.path());
+  EXPECT_TRUE(run.status.exitedWith(0)) << run.status << "\n" << run.errors;
+  EXPECT_TRUE(
+      std::filesystem::exists(folder.pathOf("-pics/" + std::string(bitmapFileName(bitmapNames().front())))));
+}
+
 TEST(GlyphsTool, AFolderWithoutWritePermissionIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder can still be written";
   ScratchFolder folder;
@@ -106,7 +151,7 @@ TEST(GlyphsTool, AFolderWithoutWritePermissionIsRefused) {
   ::chmod(folder.path().c_str(), 0755);
   EXPECT_TRUE(run.status.exitedWith(1)) << run.status;
   EXPECT_EQ(run.errors, "lumvane_glyphs: cannot write " +
-                            folder.pathOf(bitmapFileName(bitmapNames().front())) +
+                            folder.pathOf(std::string(bitmapFileName(bitmapNames().front()))) +
                             ": Path/File access error\n");
   EXPECT_TRUE(folder.names().empty());
 }
