@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "host/signal_watch.h"
+#include "host/posix/signal_watch.h"
 
 namespace lumvane {
 

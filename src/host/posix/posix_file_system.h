@@ -1,30 +1,32 @@
 /// The host's files, reached through POSIX calls.
 #pragma once
 
-#include <sys/types.h>
-
-#include <vector>
-
+#include "io/file_identities.h"
 #include "io/file_system.h"
+#include "io/stop_signal.h"
 
 namespace lumvane {
 
-/// One per run: it knows the files that the run has read and created.
+/// One per run: it knows the files that the run has read and created. A listing is a regular file,
+/// or a character device that is no terminal (/dev/null); anything else, a FIFO among them, is
+/// refused with "Path/File access error" before anything is written, and its open never waits.
 class PosixFileSystem : public FileSystem {
  public:
+  /// With `stop`, a request to end the run ends a read of the program that waits (a FIFO whose
+  /// writer stays open) by ReadInterrupted.
+  explicit PosixFileSystem(const StopSignal* stop = nullptr) : stop_(stop) {}
+
+  /// The file open on `fd` (standard output, say) is never written as a listing too. Only a regular
+  /// file is taken: a device or a FIFO is no listing anyway.
+  void neverWrite(int fd);
+
   std::string readProgram(const std::string& name, std::size_t limit) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
 
  private:
-  /// A file as the system knows it, whatever name or link leads to it.
-  struct Identity {
-    dev_t device;
-    ino_t inode;
-  };
-  bool isKnown(const Identity& file) const;
-
-  // The program read and the listings created in this run.
-  std::vector<Identity> known_;
+  const StopSignal* stop_;
+  // The program read, the listings created in this run, and the files named by neverWrite.
+  FileIdentities taken_;
 };
 
 }  // namespace lumvane

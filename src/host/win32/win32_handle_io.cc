@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "host/host_error.h"
-#include "host/signal_watch.h"
+#include "io/stop_signal.h"
 
 namespace lumvane {
 
@@ -20,7 +20,7 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 int lastError() { return static_cast<int>(::GetLastError()); }
 
 // Writes until every byte is out, or, with `signals`, until a request asks the run to end.
-void writeUntilSignalled(HANDLE handle, std::string_view bytes, FaultSite site, const SignalWatch* signals) {
+void writeUntilSignalled(HANDLE handle, std::string_view bytes, FaultSite site, const StopSignal* signals) {
   while (!bytes.empty()) {
     if (signals != nullptr && signals->pending()) return;
     DWORD written = 0;
@@ -89,7 +89,7 @@ void readAhead(const std::shared_ptr<HandleSource::PipeState>& state) {
 
 }  // namespace
 
-HandleSource::HandleSource(HANDLE handle, const SignalWatch* signals) : handle_(handle), signals_(signals) {
+HandleSource::HandleSource(HANDLE handle, const StopSignal* signals) : handle_(handle), signals_(signals) {
   // No standard input at all reads as input that has ended.
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
     ended_ = true;
@@ -144,12 +144,12 @@ std::size_t HandleSource::readSome(char* buffer, std::size_t capacity, int timeo
   if (ended_ || capacity == 0) return 0;
   const bool timed = timeoutMs >= 0;
   if (signals_ != nullptr && signals_->pending()) {
-    if (!timed) signals_->raiseAgain();
+    if (!timed) throw ReadInterrupted{};
     return 0;
   }
   if (pipe_ != nullptr) {
     const std::size_t got = readPipe(buffer, capacity, timeoutMs);
-    if (got == 0 && !timed && signals_ != nullptr && signals_->pending()) signals_->raiseAgain();
+    if (got == 0 && !timed && signals_ != nullptr && signals_->pending()) throw ReadInterrupted{};
     return got;
   }
   DWORD got = 0;

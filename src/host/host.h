@@ -1,0 +1,36 @@
+/// The host a run is made on: its console, its files, standard error and the requests to end the run.
+#pragma once
+
+#include <memory>
+
+#include "console/console.h"
+#include "io/byte_sink.h"
+#include "io/file_system.h"
+#include "io/stop_signal.h"
+
+namespace lumvane {
+
+/// One per process, from `openHost`. Going away gives back everything that it took.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual Console& console() = 0;
+  virtual FileSystem& files() = 0;
+  /// Standard error, which may be the screen itself.
+  virtual ByteSink& standardError() = 0;
+  /// True when standard error leads to the same file or device as the screen.
+  virtual bool standardErrorIsScreen() const = 0;
+  virtual const StopSignal& stop() const = 0;
+
+  /// On the way out, with every file closed: ends the process by the request to end the run, when
+  /// one has come, the terminal given back first. Returns when none has.
+  virtual void endByStop() noexcept = 0;
+};
+
+/// Takes the standard streams of the host that the build is for. A standard stream that is not
+/// open is held by the null device first, so that no file the run opens can take its place; it
+/// still reads as ended and refuses to be written, as a closed one does.
+std::unique_ptr<Host> openHost();
+
+}  // namespace lumvane
