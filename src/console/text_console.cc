@@ -191,7 +191,8 @@ void TextConsole::pauseAndDiscardKeys(int milliseconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (int key = 0; key < kPauseKeys; ++key) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
     if (left <= 0) break;
     if (keys_->next(static_cast<int>(left)).empty()) return;
   }

@@ -77,6 +77,8 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
   std::string bytes(wanted, '\0');
   std::size_t total = 0;
   while (total < wanted) {
+    // A request noted before the read began would not cut it short.
+    if (!regular && stop_ != nullptr && stop_->pending()) throw ReadInterrupted{};
     const ssize_t got = ::read(fd, bytes.data() + total, wanted - total);
     if (got < 0) {
       const int error = errno;

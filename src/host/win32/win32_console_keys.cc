@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "host/host_error.h"
-#include "io/stop_signal.h"
 #include "host/win32/win32_console_mode.h"
+#include "io/stop_signal.h"
 #include "run_error.h"
 
 namespace lumvane {

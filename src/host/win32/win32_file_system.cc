@@ -129,7 +129,8 @@ std::unique_ptr<ListingFile> Win32FileSystem::createListing(const std::string& n
   auto listing = std::make_unique<Win32ListingFile>(OwnedHandle(opened));
   FileIdentity identity;
   const bool identified = identityOf(opened, identity);
-  if (identified && taken_.contains(identity)) throw RunError("Path/File access error", FaultSite::kOpenListing);
+  if (identified && taken_.contains(identity))
+    throw RunError("Path/File access error", FaultSite::kOpenListing);
   // A device has nothing to empty.
   if (::GetFileType(opened) == FILE_TYPE_DISK && !::SetEndOfFile(opened)) failCreate();
   if (identified) taken_.add(identity);
