@@ -373,6 +373,51 @@ TEST(FaultMatrix, ProgramFromAFifoWhoseWriterStaysEndsAtOnceBySignal) {
   }
 }
 
+TEST(FaultMatrix, ProgramFromAFifoOnATerminalEndsAtOnceForEachWayOut) {
+  struct Case {
+    const char* what;
+    const char* key;  // typed while the read waits; none when a signal is sent
+    int signal;
+  };
+  const Case cases[] = {
+      {"Esc", "\x1b", 0},     {"Ctrl+C", "\x03", 0},  {"SIGTERM", "", SIGTERM},
+      {"SIGHUP", "", SIGHUP}, {"SIGINT", "", SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    makeFifo(folder, "game.prg");
+    const int writer = ::open(folder.pathOf("game.prg").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    PtyOptions options;
+    options.directory = folder.path();
+    PtySession session(options);
+    ASSERT_TRUE(session.waitFor("Enter .PRG file name ? "));
+    session.send("game\r");
+    ASSERT_TRUE(session.waitFor("Text output file"));
+    session.send("y");
+    ASSERT_TRUE(session.waitFor("HTML output file"));
+    session.send("n");
+    // The run now waits for the program's bytes, which never come.
+    EXPECT_TRUE(session.staysQuiet(150)) << printable(session.output());
+    if (c.signal != 0) {
+      session.sendSignal(c.signal);
+    } else {
+      session.send(c.key);
+    }
+    const ChildStatus status = session.waitExit(2000);
+    ::close(writer);
+    if (c.signal != 0) {
+      EXPECT_TRUE(status.killedBy(c.signal)) << status;
+    } else {
+      EXPECT_TRUE(status.exitedWith(1)) << status;
+    }
+    EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()))
+        << describeSettings(session.settingsNow());
+    EXPECT_EQ((std::vector<std::string>{"game.prg"}), folder.names()) << "no listing is created";
+  }
+}
+
 TEST(FaultMatrix, TooManyOpenFilesForTheHtmlListing) {
   if (kSanitizedBuild) {
     GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own to check the program, and finds none";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_error.h"
+#include "testing/reader_position.h"
 
 namespace lumvane {
 
@@ -40,16 +41,6 @@ PlainBody plainBody(ProgramFileReader& reader) {
   }
 }
 
-// Where `reader` stands, told by what it does: the limit less the bytes a copy of it can still read.
-std::size_t position(ProgramFileReader reader) {
-  std::size_t readable = 0;
-  try {
-    for (; readable <= ProgramFileReader::kByteLimit; ++readable) reader.readByte();
-  } catch (const RunError&) {
-  }
-  return ProgramFileReader::kByteLimit - readable;
-}
-
 void expectLimitError(ProgramFileReader& reader) {
   try {
     reader.readByte();
@@ -65,12 +56,12 @@ void expectLimitError(ProgramFileReader& reader) {
 TEST(ProgramFileReader, ReadsBytesInOrderThenZerosPastTheEnd) {
   const std::string file("\x01\xff\x80", 3);
   ProgramFileReader reader(file);
-  EXPECT_EQ(position(reader), 0u);
+  EXPECT_EQ(readerPosition(reader), 0u);
   EXPECT_EQ(reader.readByte(), 0x01);
   EXPECT_EQ(reader.readByte(), 0xFF);
   EXPECT_EQ(reader.readByte(), 0x80);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(reader.readByte(), 0);
-  EXPECT_EQ(position(reader), 8u);
+  EXPECT_EQ(readerPosition(reader), 8u);
 }
 
 TEST(ProgramFileReader, WordsAreLittleEndian) {
@@ -85,7 +76,7 @@ TEST(ProgramFileReader, WordsAreLittleEndian) {
   for (const auto& c : cases) {
     ProgramFileReader reader(c.bytes);
     EXPECT_EQ(reader.readWord(), c.value);
-    EXPECT_EQ(position(reader), 2u);
+    EXPECT_EQ(readerPosition(reader), 2u);
   }
 }
 
@@ -97,9 +88,9 @@ TEST(ProgramFileReader, The32768thByteIsBadRecordNumber) {
     ProgramFileReader reader(file);
     skip(reader, 32766);
     EXPECT_EQ(reader.readByte(), size > 32766 ? 7 : 0);
-    EXPECT_EQ(position(reader), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
     expectLimitError(reader);
-    EXPECT_EQ(position(reader), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
     EXPECT_THROW(reader.readWord(), RunError);
     // A body that would start at the limit is cut before its first byte.
     const ProgramFileReader::LineBody body = reader.readLineBody();
@@ -129,7 +120,7 @@ TEST(ProgramFileReader, LineBodyRunsToItsEndByteOrToTheZerosPastTheEnd) {
     const ProgramFileReader::LineBody body = reader.readLineBody();
     EXPECT_EQ(body.bytes, c.body);
     EXPECT_TRUE(body.ended);
-    EXPECT_EQ(position(reader), c.next);
+    EXPECT_EQ(readerPosition(reader), c.next);
   }
 }
 
@@ -151,9 +142,9 @@ TEST(ProgramFileReader, LineBodyCutByTheSizeLimitLeavesTheFailureToTheNextRead) 
     const ProgramFileReader::LineBody body = reader.readLineBody();
     EXPECT_EQ(body.bytes, std::string(c.bodySize, 'A'));
     EXPECT_FALSE(body.ended);
-    EXPECT_EQ(position(reader), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
     expectLimitError(reader);
-    EXPECT_EQ(position(reader), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
   }
 }
 
@@ -180,7 +171,7 @@ TEST(ProgramFileReader, LineBodyReadsAsByteByByteReadsWould) {
         const ProgramFileReader::LineBody found = fast.readLineBody();
         EXPECT_EQ(found.bytes, expected.bytes);
         EXPECT_EQ(found.ended, expected.ended);
-        EXPECT_EQ(position(fast), position(plain));
+        EXPECT_EQ(readerPosition(fast), readerPosition(plain));
         if (!expected.ended) break;
       }
     }

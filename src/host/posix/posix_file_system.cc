@@ -1,6 +1,7 @@
 #include "host/posix/posix_file_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "host/host_error.h"
 #include "host/posix/descriptor.h"
 #include "host/posix/output_file.h"
+#include "host/posix/signal_watch.h"
 #include "run_error.h"
 
 namespace lumvane {
@@ -77,14 +79,13 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
   std::string bytes(wanted, '\0');
   std::size_t total = 0;
   while (total < wanted) {
-    // A request noted before the read began would not cut it short.
-    if (!regular && stop_ != nullptr && stop_->pending()) throw ReadInterrupted{};
+    if (!regular) awaitProgramBytes(fd);
     const ssize_t got = ::read(fd, bytes.data() + total, wanted - total);
     if (got < 0) {
       const int error = errno;
       if (error == EINTR) {
         // A FIFO whose writer stays open can keep the read waiting: a request to end the run ends it.
-        if (stop_ != nullptr && stop_->pending()) throw ReadInterrupted{};
+        if (signals_ != nullptr && signals_->pending()) throw ReadInterrupted{};
         continue;
       }
       if (error == EAGAIN) break;
@@ -126,6 +127,32 @@ std::unique_ptr<ListingFile> PosixFileSystem::createListing(const std::string& n
   }
   taken_.add(identity);
   return std::make_unique<OutputFile>(std::move(file));
+}
+
+void PosixFileSystem::awaitProgramBytes(int fd) const {
+  if (signals_ == nullptr) return;
+  constexpr char kCtrlC = 0x03;
+  constexpr char kEsc = 0x1b;
+  bool watchKeys = keyboard_ >= 0;
+  // Each pass ends the wait, drops keys typed, or waits again after a signal that leaves the run be.
+  for (;;) {
+    if (signals_->pending()) throw ReadInterrupted{};
+    pollfd ready[2] = {{fd, POLLIN, 0}, {keyboard_, POLLIN, 0}};
+    const int count = signals_->poll(ready, watchKeys ? 2 : 1, -1);
+    if (count < 0 && errno == EINTR) continue;
+    // Ready, ended, or failed: the read tells which.
+    if (count < 0 || ready[0].revents != 0) return;
+    if (count == 0 || !watchKeys || ready[1].revents == 0) continue;
+    char keys[64];
+    const ssize_t got = (ready[1].revents & POLLIN) != 0 ? ::read(keyboard_, keys, sizeof keys) : 0;
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      watchKeys = false;
+    } else if (std::memchr(keys, kCtrlC, static_cast<std::size_t>(got)) != nullptr ||
+               std::memchr(keys, kEsc, static_cast<std::size_t>(got)) != nullptr) {
+      throw ReadInterrupted{};
+    }
+  }
 }
 
 void PosixFileSystem::neverWrite(int fd) {

@@ -46,7 +46,7 @@ class PosixHost final : public Host {
         keyboard_(kStandardInput, &signals_),
         screen_(kStandardOutput, FaultSite::kConsoleOutput, &signals_),
         console_(screen_, keyboard_, terminal_),
-        files_(&signals_),
+        files_(&signals_, terminal_.inputIsTerminal() ? kStandardInput : -1),
         standardError_(kStandardError, FaultSite::kConsoleOutput),
         errorIsScreen_(sameOpenFile(kStandardError, kStandardOutput)) {
     // What is written to standard output must not also be written as a listing.
