@@ -9,6 +9,7 @@
 
 #include "host/host_error.h"
 #include "io/stop_signal.h"
+#include "io/write_until_stopped.h"
 
 namespace lumvane {
 
@@ -19,18 +20,15 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 
 int lastError() { return static_cast<int>(::GetLastError()); }
 
-// Writes until every byte is out, or, with `signals`, until a request asks the run to end.
 void writeUntilSignalled(HANDLE handle, std::string_view bytes, FaultSite site, const StopSignal* signals) {
-  while (!bytes.empty()) {
-    if (signals != nullptr && signals->pending()) return;
+  writeUntilStopped(bytes, site, signals, [&](std::string_view rest) {
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
-    if (!::WriteFile(handle, bytes.data(), size, &written, nullptr)) {
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kLargestTransfer));
+    if (!::WriteFile(handle, rest.data(), size, &written, nullptr)) {
       throw RunError(hostErrorMessage(lastError(), FileAccess::kWrite), site);
     }
-    if (written == 0) throw RunError("Disk full", site);
-    bytes.remove_prefix(written);
-  }
+    return WriteStep{written, false};
+  });
 }
 
 }  // namespace
