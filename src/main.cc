@@ -1,13 +1,13 @@
-// Opens the host and runs the program on it.
+// Runs the program on the host that the build is for.
 #include "host/host.h"
 #include "run/run_driver.h"
 
 int main() {
-  using namespace lumvane;
-  const std::unique_ptr<Host> host = openHost();
-  const ErrorOutput errors{&host->standardError(), !host->standardErrorIsScreen()};
-  const int status = runLumvane(host->console(), host->files(), errors, &host->stop());
-  // However the run ended, with its files closed by now: a request to end it ends it.
-  host->endByStop();
-  return status;
+  return lumvane::runOnHost([](lumvane::Host& host) {
+    const lumvane::ErrorOutput errors{&host.standardError(), !host.standardErrorIsScreen()};
+    const int status = lumvane::runLumvane(host.console(), host.files(), errors, &host.stop());
+    // However the run ended, with its files closed by now: a request to end it ends it.
+    host.endByStop();
+    return status;
+  });
 }

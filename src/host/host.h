@@ -1,8 +1,6 @@
 /// The host a run is made on: its console, its files, standard error and the requests to end the run.
 #pragma once
 
-#include <memory>
-
 #include "console/console.h"
 #include "io/byte_sink.h"
 #include "io/file_system.h"
@@ -10,7 +8,7 @@
 
 namespace lumvane {
 
-/// One per process, from `openHost`. Going away gives back everything that it took.
+/// One per process, given by `runOnHost`. Going away gives back everything that it took.
 class Host {
  public:
   virtual ~Host() = default;
@@ -28,9 +26,10 @@ class Host {
   virtual void endByStop() noexcept = 0;
 };
 
-/// Takes the standard streams of the host that the build is for. A standard stream that is not
-/// open is held by the null device first, so that no file the run opens can take its place; it
-/// still reads as ended and refuses to be written, as a closed one does.
-std::unique_ptr<Host> openHost();
+/// Opens the host that the build is for, hands it to `run`, and closes it again once `run` has
+/// returned its exit status. Opening takes the standard streams: one that is not open is held by the
+/// null device first, so that no file the run opens can take its place; it still reads as ended and
+/// refuses to be written, as a closed one does.
+int runOnHost(int (*run)(Host& host));
 
 }  // namespace lumvane

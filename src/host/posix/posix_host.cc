@@ -76,9 +76,10 @@ class PosixHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> openHost() {
+int runOnHost(int (*run)(Host& host)) {
   holdClosedStandardStreams();
-  return std::make_unique<PosixHost>();
+  PosixHost host;
+  return run(host);
 }
 
 }  // namespace lumvane

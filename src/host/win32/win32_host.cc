@@ -67,11 +67,14 @@ class Win32Host final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> openHost() {
+int runOnHost(int (*run)(Host& host)) {
   // A drive without a disk is reported as an error of the call ("Disk not ready"), not in a box
   // that waits for someone to click it.
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  return std::make_unique<Win32Host>();
+  // Windows never gives a file that the run opens the place of a missing standard handle, so one
+  // that is missing stays missing: input that has ended, output that cannot be written.
+  Win32Host host;
+  return run(host);
 }
 
 }  // namespace lumvane
