@@ -6,7 +6,6 @@
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
-#include "host/signal_watch.h"
 #include "io/buffered_file.h"
 #include "output/console_listing.h"
 #include "output/html_listing_writer.h"
@@ -41,8 +40,8 @@ class ConsoleLease {
 
 class Session : public StopQuestion {
  public:
-  Session(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals)
-      : console_(console), files_(files), errors_(errors), signals_(signals) {}
+  Session(Console& console, FileSystem& files, const ErrorOutput& errors, const StopSignal* stop)
+      : console_(console), files_(files), errors_(errors), stop_(stop) {}
 
   /// The whole run; the exit status.
   int run();
@@ -59,7 +58,7 @@ class Session : public StopQuestion {
   }
 
  private:
-  bool signalPending() const { return signals_ != nullptr && signals_->pending(); }
+  bool signalPending() const { return stop_ != nullptr && stop_->pending(); }
   void runDialogueAndListing();
   void askQuestions();
   void openFiles();
@@ -76,7 +75,7 @@ class Session : public StopQuestion {
   Console& console_;
   FileSystem& files_;
   const ErrorOutput& errors_;
-  const SignalWatch* signals_;
+  const StopSignal* stop_;
   bool keysEnded_ = false;
   RunOptions options_;
   std::vector<std::string> programNames_;
@@ -112,6 +111,10 @@ int Session::run() {
     return reportFatalError(fatalErrorLine(error.what(), error.site()), true);
   } catch (const BreakRequest&) {
     return reportFatalError("*Break*", false);
+  } catch (const ReadInterrupted&) {
+    // A request to end the run came while it waited for a key or for the program file: no listing
+    // file has been opened, and nothing more is shown.
+    return kExitFailure;
   } catch (const std::bad_alloc&) {
     return reportFatalError(fatalErrorLine("Out of memory", FaultSite::kOutOfMemory), true);
   }
@@ -242,8 +245,8 @@ std::string fatalErrorLine(const std::string& message, FaultSite site) {
   return line;
 }
 
-int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals) {
-  return Session(console, files, errors, signals).run();
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const StopSignal* stop) {
+  return Session(console, files, errors, stop).run();
 }
 
 }  // namespace lumvane
