@@ -1,13 +1,13 @@
 #include "console/text_console.h"
 
-#include <poll.h>
-
 namespace lumvane {
 
 namespace {
 
 constexpr char kEnterKey = '\r';
 constexpr char kLineFeed = '\n';
+// Keys thrown away during a pause before it ends anyway: a flood of input cannot make it endless.
+constexpr int kPauseKeys = 4096;
 
 }  // namespace
 
@@ -83,7 +83,15 @@ Key TextConsole::waitKey() {
 
 void TextConsole::pauseAndDiscardKeys(int milliseconds) {
   out_.flush();
-  ::poll(nullptr, 0, milliseconds);
+  // The pause is a wait for keys, each thrown away as it comes: the keyboard is the one wait that the
+  // host gives. A wait that sees nothing more (the time is up, the input has ended, or the wait was cut
+  // short) leaves nothing waiting.
+  const std::int64_t deadline = clock_.milliseconds() + milliseconds;
+  for (int key = 0; key < kPauseKeys; ++key) {
+    const std::int64_t left = deadline - clock_.milliseconds();
+    if (left <= 0) break;
+    if (keys_->next(static_cast<int>(left)).empty()) return;
+  }
   keys_->discardWaiting();
 }
 

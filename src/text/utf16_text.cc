@@ -4,12 +4,6 @@
 
 namespace lumvane {
 
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-}  // namespace
-
 void appendUtf16(char32_t codePoint, std::u16string& out) {
   if (codePoint < 0x10000) {
     out += static_cast<char16_t>(codePoint);
@@ -29,24 +23,6 @@ std::optional<std::u16string> utf8ToUtf16(std::string_view text) {
     if (!character.valid) return std::nullopt;
     appendUtf16(character.codePoint, out);
     at += character.size;
-  }
-  return out;
-}
-
-std::string utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      appendUtf8(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00), out);
-      ++i;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      appendUtf8(kReplacement, out);
-    } else {
-      appendUtf8(unit, out);
-    }
   }
   return out;
 }
