@@ -50,6 +50,7 @@ ScreenCopy::LineView ScreenCopy::view(std::size_t index) const {
 }
 
 void ScreenCopy::begin(int colorInForce) {
+  if (lines_.empty()) lines_.push_back(Line{0, 0, 0, colorInForce});
   Line& line = lines_.back();
   if (line.text == text_.size() && line.runs == runs_.size()) line.startColor = colorInForce;
 }
@@ -79,6 +80,7 @@ void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool fl
 }
 
 void ScreenCopy::endLine() {
+  if (lines_.empty()) lines_.push_back(Line{0, 0, 0, kPcBrightWhite});
   lines_.push_back(Line{text_.size(), runs_.size(), pieceEnds_.size(), kPcBrightWhite});
   // The oldest line goes once more than `keep_` are finished; what it holds stays a while.
   if (lines_.size() - 1 - first_ > keep_) ++first_;
@@ -86,6 +88,7 @@ void ScreenCopy::endLine() {
 }
 
 void ScreenCopy::dropOldLines() {
+  if (lines_.empty()) return;
   const std::size_t finished = lines_.size() - 1 - first_;
   if (finished > keep_) first_ += finished - keep_;
   if (first_ == 0) return;
@@ -158,7 +161,7 @@ void ScreenCopy::layOut(const LineView& line, std::size_t width, std::vector<Row
 
 std::vector<ScreenCopy::Row> ScreenCopy::rows(std::size_t width, std::size_t height) const {
   std::vector<Row> rows;
-  if (width == 0 || height == 0) return rows;
+  if (width == 0 || height == 0 || lines_.empty()) return rows;
   // The kept lines, the newest `keep_` finished ones and the one being written.
   const std::size_t count = std::min(lines_.size() - first_, keep_ + 1);
   for (std::size_t i = lines_.size() - count; i < lines_.size(); ++i) layOut(view(i), width, rows);

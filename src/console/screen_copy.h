@@ -68,7 +68,8 @@ class ScreenCopy {
   };
 
   LineView view(std::size_t index) const;
-  /// Before something is added to the line being written: the colour in force when it began.
+  /// Before something is added to the line being written: the colour in force when it began. The
+  /// first line is begun here, so that a copy that is never written makes no room at all.
   void begin(int colorInForce);
   static void layOut(const LineView& line, std::size_t width, std::vector<Row>& rows);
   static void layOutFlowing(std::string_view text, int color, RowLayout& layout, std::vector<Row>& rows);
@@ -80,7 +81,7 @@ class ScreenCopy {
   std::string text_;
   std::vector<ColorRun> runs_;
   std::vector<std::uint32_t> pieceEnds_;
-  std::vector<Line> lines_{Line{0, 0, 0, kPcBrightWhite}};
+  std::vector<Line> lines_;
   std::size_t first_ = 0;
 };
 
