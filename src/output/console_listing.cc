@@ -8,12 +8,12 @@ namespace lumvane {
 
 namespace {
 
-// The colour of a byte outside quotes, by whether it is a keyword.
-constexpr int kOutsideColors[2] = {kPcBrightWhite, kPcRed};
-
-bool isVisible(std::string_view entry) {
-  return !entry.empty() && (entry[0] != ' ' || entry.find_first_not_of(' ') != std::string_view::npos);
-}
+// The colour of each look of a byte's text, and of the line number, which is a look of its own. A
+// blank looks the same in any colour, so it never starts a run.
+constexpr int kNumberLook = 4;
+constexpr int kLookColors[] = {0, kPcBrightWhite, kPcRed, kPcGreen, kPcBlue};
+static_assert(CharTables::kBlank == 0 && CharTables::kPlain == 1 && CharTables::kKeyword == 2 &&
+              CharTables::kQuoted == 3);
 
 // A program line as the screen takes it: the number blue, keywords red, quotes and what they hold
 // green, the rest bright white; the number and each byte's text a piece.
@@ -36,47 +36,33 @@ void ListingLine::piecesOf(LinePieces& into) const {
   std::uint32_t* end = into.pieceRoom();
   auto at = static_cast<std::uint32_t>(line_.numberText.size());
   *end++ = at;
-  int color = kPcBlue;
+  int look = kNumberLook;
+  // Each byte's text is a piece of the size and look that the tables give it; a new run begins where
+  // visible text looks otherwise. A quote is quoted text, a piece of one byte.
   for (const LineRun& part : line_) {
-    switch (part.kind) {
-      case LineRun::kOutside: {
-        // A byte is red or white by whether it is a keyword. The keyword flag that the run's colour
-        // stands for: 1 red, 0 white, 2 another colour.
-        int keywordFlag = color == kPcRed ? 1 : color == kPcBrightWhite ? 0 : 2;
-        for (const char byte : part.bytes) {
-          const auto code = static_cast<std::uint8_t>(byte);
-          const std::string_view entry = tables.textEntry(code, false);
-          const int keyword = tables.isKeyword(code) ? 1 : 0;
-          // A new run begins where visible text wants the other colour; a blank stays in the run before it.
-          if (keyword != keywordFlag && isVisible(entry)) {
-            *run++ = ColorRun{at, color};
-            color = kOutsideColors[keyword];
-            keywordFlag = keyword;
-          }
-          at += static_cast<std::uint32_t>(entry.size());
-          *end++ = at;
-        }
-        break;
+    if (part.kind == LineRun::kOpeningQuote || part.kind == LineRun::kClosingQuote) {
+      if (look != CharTables::kQuoted) {
+        *run++ = ColorRun{at, kLookColors[look]};
+        look = CharTables::kQuoted;
       }
-      case LineRun::kInside:
-        for (const char byte : part.bytes) {
-          at += static_cast<std::uint32_t>(tables.textEntry(static_cast<std::uint8_t>(byte), true).size());
-          *end++ = at;
-        }
-        break;
-      case LineRun::kOpeningQuote:
-        if (color != kPcGreen) {
-          *run++ = ColorRun{at, color};
-          color = kPcGreen;
-        }
-        *end++ = ++at;
-        break;
-      case LineRun::kClosingQuote:
-        *end++ = ++at;
-        break;
+      *end++ = ++at;
+      continue;
+    }
+    const bool inQuote = part.kind == LineRun::kInside;
+    const CharTables::Look* const looks = tables.looks[inQuote].data();
+    const std::uint8_t* const sizes = tables.textSize[inQuote].data();
+    for (const char byte : part.bytes) {
+      const auto code = static_cast<std::uint8_t>(byte);
+      const int wanted = looks[code];
+      if (wanted != look && wanted != CharTables::kBlank) {
+        *run++ = ColorRun{at, kLookColors[look]};
+        look = wanted;
+      }
+      at += sizes[code];
+      *end++ = at;
     }
   }
-  *run++ = ColorRun{at, color};
+  *run++ = ColorRun{at, kLookColors[look]};
   into.finish(run, end);
 }
 

@@ -39,11 +39,17 @@ struct CharTables {
 
   constexpr bool isKeyword(std::uint8_t code) const { return keyword[code]; }
 
+  /// How a code's text stands out in a coloured listing: a blank looks the same in any colour, so it
+  /// wants none of its own; inside quotes everything else is quoted text.
+  enum Look : std::uint8_t { kBlank, kPlain, kKeyword, kQuoted };
+  constexpr Look look(std::uint8_t code, bool inQuote) const { return looks[inQuote][code]; }
+
   // Indexed by whether the code stands inside quotes, then by the code.
   std::array<std::array<std::array<char, kLongestTextEntry>, kCodeCount>, 2> text{};
   std::array<std::array<std::uint8_t, kCodeCount>, 2> textSize{};
   std::array<std::array<GraphicsEntry, kCodeCount>, 2> graphics{};
   std::array<bool, kCodeCount> keyword{};
+  std::array<std::array<Look, kCodeCount>, 2> looks{};
 };
 
 /// The one set of tables.

@@ -158,13 +158,18 @@ static_assert(textEntriesFit(), "every text entry fits its slot");
 constexpr CharTables compileCharTables() {
   CharTables tables;
   for (unsigned code = 0; code < kCodeCount; ++code) {
+    tables.keyword[code] = (code >= kFirstKeyword && code <= kLastKeyword) || code == kPiToken;
     for (const bool inQuote : {false, true}) {
       const std::string_view entry = inQuote ? textInsideOf(code) : textOutsideOf(code);
       auto& slot = tables.text[inQuote][code];
       for (std::size_t i = 0; i < slot.size(); ++i) slot[i] = i < entry.size() ? entry[i] : ' ';
       tables.textSize[inQuote][code] = static_cast<std::uint8_t>(entry.size());
+      const bool blank = entry.find_first_not_of(' ') == std::string_view::npos;
+      tables.looks[inQuote][code] = blank                  ? CharTables::kBlank
+                                    : inQuote              ? CharTables::kQuoted
+                                    : tables.keyword[code] ? CharTables::kKeyword
+                                                           : CharTables::kPlain;
     }
-    tables.keyword[code] = (code >= kFirstKeyword && code <= kLastKeyword) || code == kPiToken;
   }
   fillGraphics(tables.graphics[0], kGraphicsOutside_, std::size(kGraphicsOutside_), textOutsideOf);
   fillGraphics(tables.graphics[1], kGraphicsInside_, std::size(kGraphicsInside_), textInsideOf);
