@@ -184,6 +184,22 @@ TEST(CharTables, KeywordsAreTheTokensAndPi) {
   EXPECT_EQ(keywords, expected);
 }
 
+// The blank and the quote, whose text the listings write themselves, want no colour; inside quotes
+// everything else is quoted, outside the tokens and pi are keywords and the rest plain.
+TEST(CharTables, LooksFollowTheKeywordsAndTheQuotes) {
+  for (unsigned code = 0; code < kCodeCount; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    const bool noColor = code == 0x20 || code == 0x22;
+    const bool keyword = (code >= 0x80 && code <= 0xDD) || code == 0xFF;
+    EXPECT_EQ(tables().look(byte, true), noColor ? CharTables::kBlank : CharTables::kQuoted)
+        << where(code, true);
+    EXPECT_EQ(tables().look(byte, false), noColor   ? CharTables::kBlank
+                                          : keyword ? CharTables::kKeyword
+                                                    : CharTables::kPlain)
+        << where(code, false);
+  }
+}
+
 TEST(CharTables, EdgeCaseEntries) {
   struct Side {
     const char* text;
