@@ -77,8 +77,8 @@ constexpr OptionSpec kOptions[] = {
     {'p', "page", Argument::kNone, "", "also write the HTML page NAME.htm", setPage},
     {'g', "graphics", Argument::kOptional, "PATH",
      "the page with pictures, PATH in front of each\nbitmap name; implies --page", setGraphics},
-    {'o', "output-dir", Argument::kRequired, "DIR", "write the listing files into DIR, not beside\neach program",
-     setOutputDir},
+    {'o', "output-dir", Argument::kRequired, "DIR",
+     "write the listing files into DIR, not beside\neach program", setOutputDir},
     {'q', "quiet", Argument::kNone, "", "write nothing on standard output", setQuiet},
     {'\0', "color", Argument::kOptional, "WHEN",
      "colour the listing on standard output: WHEN is\n'auto' (the default), 'always' or 'never';\n"
@@ -100,7 +100,9 @@ const OptionSpec* findShort(char name) {
   return nullptr;
 }
 
-bool sameEffect(const OptionSpec& a, const OptionSpec& b) { return a.apply == b.apply && a.action == b.action; }
+bool sameEffect(const OptionSpec& a, const OptionSpec& b) {
+  return a.apply == b.apply && a.action == b.action;
+}
 
 class Reader {
  public:
@@ -179,7 +181,8 @@ bool Reader::readLong(const std::string& argument) {
 
   const std::string fullName = "--" + std::string(found->longName);
   if (equals != std::string::npos) {
-    if (found->argument == Argument::kNone) return fail("option '" + fullName + "' doesn't allow an argument");
+    if (found->argument == Argument::kNone)
+      return fail("option '" + fullName + "' doesn't allow an argument");
     const std::string value = argument.substr(equals + 1);
     return use(*found, &value);
   }
@@ -221,7 +224,9 @@ bool Reader::use(const OptionSpec& spec, const std::string* value) {
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) { return Reader(arguments).read(); }
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  return Reader(arguments).read();
+}
 
 std::string helpText() {
   std::string text =
@@ -244,7 +249,7 @@ std::string helpText() {
     // One line for each part of the help, the later ones under the first.
     for (std::size_t line = 0;; ++line) {
       const std::size_t end = help.find('\n');
-      text += line == 0 ? left : std::string(kHelpColumn + 2, ' ');
+      text += line == 0 ? left : std::string(kHelpColumn, ' ');
       text += help.substr(0, end);
       text += '\n';
       if (end == std::string_view::npos) break;
