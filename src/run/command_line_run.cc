@@ -86,7 +86,12 @@ class Batch : public StopQuestion {
                                                               : *host.standardOutput,
                 colourWanted()),
         listing_(screen_),
-        clock_(host.clockMs ? host.clockMs : std::function<std::uint64_t()>(steadyMs)) {}
+        clock_(host.clockMs ? host.clockMs : std::function<std::uint64_t()>(steadyMs)) {
+    runOptions_.writeText = options.writeText;
+    runOptions_.writeHtml = options.writeHtml;
+    runOptions_.htmlGraphics = options.htmlGraphics;
+    runOptions_.imagePath = options.imagePath;
+  }
 
   int run();
 
@@ -100,14 +105,20 @@ class Batch : public StopQuestion {
   bool signalPending() const { return host_.signals != nullptr && host_.signals->pending(); }
   /// Lists one FILE; false when it failed, reported.
   bool listOne(const std::string& file);
-  /// The program's bytes; `name` becomes the file read.
-  std::string readProgram(const std::string& file, std::string& name);
+  /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
+  /// tells that a failure is about the second.
+  std::string readProgram(const std::string& file, bool& withExtension);
+  static std::string shownName(const std::string& file) {
+    return file == "-" ? std::string(kStandardInputName) : file;
+  }
   std::string readStandardInput();
   void report(const std::string& name, const std::string& message);
   void showProgress(std::size_t done, const std::string& file);
 
   const CommandLineOptions& options_;
   const CommandLineHost& host_;
+  // The dialogue's answers that the options give, the same for every program but its name.
+  RunOptions runOptions_;
   ProgressLine progress_;
   ClearingSink clearing_;
   StreamScreen screen_;
@@ -143,32 +154,30 @@ int Batch::run() {
 
 bool Batch::listOne(const std::string& file) {
   const bool fromInput = file == "-";
-  const std::string shown = fromInput ? std::string(kStandardInputName) : file;
-  std::string failing = shown;
-  RunOptions options;
-  options.baseName = fromInput ? std::string() : baseNameOf(file);
-  options.writeText = options_.writeText;
-  options.writeHtml = options_.writeHtml;
-  options.htmlGraphics = options_.htmlGraphics;
-  options.imagePath = options_.imagePath;
-  ProgramRun program(*host_.files, options);
+  // Which file a failure is about: the FILE as given, the name with ".prg" that was read in its
+  // place, or a listing being created.
+  enum class Failing { kOperand, kWithExtension, kListing } failing = Failing::kOperand;
+  bool withExtension = false;
+  runOptions_.baseName = fromInput ? std::string() : baseNameOf(file);
+  ProgramRun program(*host_.files, runOptions_);
   try {
-    std::string read = file;
     // Each program is a run of its own: only its own program and listings are refused as listings.
     host_.files->startProgram();
-    std::string bytes = fromInput ? readStandardInput() : readProgram(file, read);
-    failing = read;
-    program.open(std::move(bytes), listingStemOf(options.baseName, options_.outputDir));
-    failing = shown;
+    std::string bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
+    if (options_.outputDir.empty()) {
+      program.open(std::move(bytes), runOptions_.baseName);
+    } else {
+      program.open(std::move(bytes), listingStemOf(runOptions_.baseName, options_.outputDir));
+    }
     if (!options_.quiet && options_.files.size() > 1) {
       if (listedBefore_) screen_.endLine();
-      screen_.write("==> " + shown + " <==");
+      screen_.write("==> " + shownName(file) + " <==");
       screen_.endLine();
     }
     listedBefore_ = true;
     program.listAndClose(options_.quiet ? nullptr : &listing_, *this);
     // A progress line on the same terminal comes back only once the listing is out.
-    if (progress_.shown() || (host_.errorIsTerminal && host_.outputIsTerminal)) screen_.flush();
+    if (host_.errorIsTerminal && host_.outputIsTerminal) screen_.flush();
     return true;
   } catch (const RunError& error) {
     program.abandon();
@@ -177,7 +186,8 @@ bool Batch::listOne(const std::string& file) {
       report("standard output", error.what());
       return false;
     }
-    if (error.site() == FaultSite::kOpenListing) failing = program.failedListing();
+    if (withExtension) failing = Failing::kWithExtension;
+    if (error.site() == FaultSite::kOpenListing) failing = Failing::kListing;
     // The listing so far is out before the message that tells where it stops.
     try {
       screen_.finishLine();
@@ -186,29 +196,36 @@ bool Batch::listOne(const std::string& file) {
       outputFailed_ = true;
       report("standard output", outputError.what());
     }
-    report(failing, error.what());
+    switch (failing) {
+      case Failing::kOperand:
+        report(shownName(file), error.what());
+        break;
+      case Failing::kWithExtension:
+        report(file + std::string(kProgramExtension), error.what());
+        break;
+      case Failing::kListing:
+        report(program.failedListing(), error.what());
+        break;
+    }
   } catch (const std::bad_alloc&) {
     program.abandon();
-    report(failing, "Out of memory");
+    report(shownName(file), "Out of memory");
   }
   return false;
 }
 
-std::string Batch::readProgram(const std::string& file, std::string& name) {
+std::string Batch::readProgram(const std::string& file, bool& withExtension) {
   try {
     return host_.files->readProgram(file, ProgramFileReader::kByteLimit);
   } catch (const RunError& error) {
     // As in the dialogue, a name without its extension finds the program with it.
     if (error.what() != kFileNotFound || endsWithProgramExtension(file)) throw;
   }
-  const std::string withExtension = file + std::string(kProgramExtension);
   try {
-    std::string bytes = host_.files->readProgram(withExtension, ProgramFileReader::kByteLimit);
-    name = withExtension;
-    return bytes;
+    return host_.files->readProgram(file + std::string(kProgramExtension), ProgramFileReader::kByteLimit);
   } catch (const RunError& error) {
     // Neither is there: the name as given is the one missing.
-    if (error.what() != kFileNotFound) name = withExtension;
+    withExtension = error.what() != kFileNotFound;
     throw;
   }
 }

@@ -1,5 +1,6 @@
 #include "run/program_run.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,14 +23,16 @@ void ProgramRun::open(std::string program, const std::string& listingStem) {
 }
 
 void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop) {
+  // In place rather than on the heap: a batch lists many small programs, each with its own writers.
   std::vector<Listing*> listings;
+  listings.reserve(3);
   if (screen != nullptr) listings.push_back(screen);
-  std::unique_ptr<TextListingWriter> text;
-  std::unique_ptr<HtmlListingWriter> html;
-  if (textFile_) listings.push_back((text = std::make_unique<TextListingWriter>(textFile_->out())).get());
+  std::optional<TextListingWriter> text;
+  std::optional<HtmlListingWriter> html;
+  if (textFile_) listings.push_back(&text.emplace(textFile_->out()));
   if (htmlFile_) {
     const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
-    listings.push_back((html = std::make_unique<HtmlListingWriter>(htmlFile_->out(), page)).get());
+    listings.push_back(&html.emplace(htmlFile_->out(), page));
   }
 
   ProgramFileReader reader(program_);

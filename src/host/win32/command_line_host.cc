@@ -1,8 +1,10 @@
 #include "host/command_line_host.h"
 
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cwchar>
