@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "testing/memory_file_system.h"
-#include "testing/program_lines.h"
+#include "testing/program_file.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/string_sink.h"
 
