@@ -8,7 +8,6 @@
 #include "console/progress_line.h"
 #include "console/stream_screen.h"
 #include "decode/program_file_reader.h"
-#include "host/signal_watch.h"
 #include "output/console_listing.h"
 #include "run/command_line.h"
 #include "run/dialogue.h"
@@ -102,7 +101,7 @@ class Batch : public StopQuestion {
     return options_.color == ColorWhen::kAlways ||
            (options_.color == ColorWhen::kAuto && host_.outputIsTerminal && !host_.noColor);
   }
-  bool signalPending() const { return host_.signals != nullptr && host_.signals->pending(); }
+  bool signalPending() const { return host_.stop != nullptr && host_.stop->pending(); }
   /// Lists one FILE; false when it failed, reported.
   bool listOne(const std::string& file);
   /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
@@ -207,6 +206,10 @@ bool Batch::listOne(const std::string& file) {
         report(program.failedListing(), error.what());
         break;
     }
+  } catch (const ReadInterrupted&) {
+    // A request to end the run came while the program was read: it ends by the request, with
+    // nothing of this file written.
+    program.abandon();
   } catch (const std::bad_alloc&) {
     program.abandon();
     report(shownName(file), "Out of memory");
