@@ -5,8 +5,8 @@
 #include <new>
 #include <string_view>
 
+#include "console/listing_stream.h"
 #include "console/progress_line.h"
-#include "console/stream_screen.h"
 #include "decode/program_file_reader.h"
 #include "output/console_listing.h"
 #include "run/command_line.h"
@@ -120,7 +120,7 @@ class Batch : public StopQuestion {
   RunOptions runOptions_;
   ProgressLine progress_;
   ClearingSink clearing_;
-  StreamScreen screen_;
+  ListingStream screen_;
   ConsoleListing listing_;
   std::function<std::uint64_t()> clock_;
   std::uint64_t startMs_ = 0;
