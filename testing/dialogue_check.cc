@@ -313,21 +313,9 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
       outcome.checked = false;
       return std::string();
     }
-    std::string failure;
-    if (editor.text() != plain.text() || editor.cursor() != plain.cursorByte()) {
-      failure = "the editor holds \"" + editor.text() + "\" with its cursor at byte " +
-                std::to_string(editor.cursor()) + ", the plain line \"" + plain.text() + "\" at byte " +
-                std::to_string(plain.cursorByte());
-    } else if (editor.cursorCells() != plain.cursorCells()) {
-      failure = "the editor counts " + std::to_string(editor.cursorCells()) +
-                " cells before its cursor, the plain line " + std::to_string(plain.cursorCells());
-    } else if (editor.overwriting() != plain.overwriting()) {
-      failure = editor.overwriting() ? "the editor overwrites, the plain line inserts"
-                                     : "the editor inserts, the plain line overwrites";
-    } else if (editor.refusals() != plain.refusals()) {
-      failure = "the editor refused " + std::to_string(editor.refusals()) + " characters, the plain line " +
-                std::to_string(plain.refusals());
-    } else if (width < 2 && sendsAWideCharacter(bytes)) {
+    std::string failure = plain.differenceFrom(PlainLine::Editor{
+        editor.text(), editor.cursor(), editor.cursorCells(), editor.overwriting(), editor.refusals()});
+    if (failure.empty() && width < 2 && sendsAWideCharacter(bytes)) {
       failure = "the echo sends a wide character to rows of one cell";
     }
     if (!failure.empty()) return failure + " (" + after + ")";

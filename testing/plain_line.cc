@@ -322,6 +322,28 @@ void PlainLine::split(std::size_t cursorByte) {
   while (cursor_ > 0 && cursor_ < characters_.size() && isMark(cursor_)) ++cursor_;
 }
 
+std::string PlainLine::differenceFrom(const Editor& editor) const {
+  const std::string line = text();
+  if (editor.text != line || editor.cursor != cursorByte()) {
+    return "the editor holds \"" + std::string(editor.text) + "\" with its cursor at byte " +
+           std::to_string(editor.cursor) + ", the plain line \"" + line + "\" at byte " +
+           std::to_string(cursorByte());
+  }
+  if (editor.cursorCells != cursorCells()) {
+    return "the editor counts " + std::to_string(editor.cursorCells) +
+           " cells before its cursor, the plain line " + std::to_string(cursorCells());
+  }
+  if (editor.overwriting != overwrite_) {
+    return editor.overwriting ? "the editor overwrites, the plain line inserts"
+                              : "the editor inserts, the plain line overwrites";
+  }
+  if (editor.refusals != refusals_) {
+    return "the editor refused " + std::to_string(editor.refusals) + " characters, the plain line " +
+           std::to_string(refusals_);
+  }
+  return "";
+}
+
 std::string PlainLine::text() const {
   std::string bytes;
   for (const std::string& character : characters_) bytes += character;

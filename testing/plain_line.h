@@ -48,6 +48,17 @@ class PlainLine {
   std::size_t refusals() const { return refusals_; }
   End end() const { return end_; }
 
+  /// What an editor holds after the same keys.
+  struct Editor {
+    std::string_view text;
+    std::size_t cursor = 0;  ///< a byte offset into `text`
+    std::size_t cursorCells = 0;
+    bool overwriting = false;
+    std::size_t refusals = 0;
+  };
+  /// The first way in which `editor` differs from this line, or empty.
+  std::string differenceFrom(const Editor& editor) const;
+
  private:
   enum class State { kGround, kEscape, kBracket, kSingleShift };
   enum class Kind { kByte, kEsc, kLeft, kRight, kHome, kEnd, kDelete, kInsert, kOther };
