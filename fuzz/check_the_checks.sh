@@ -6,6 +6,8 @@
 #
 #   fuzz/check_the_checks.sh [seconds] [patch ...]
 #
+# With NO_SEEDS=1 in the environment each run starts from no seeds at all, so that the fuzzer has to
+# find its way to the fault itself.
 # Built as CI builds the fuzz targets (clang, -DLUMVANE_FUZZ=ON), with two jobs and one fuzz worker.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,14 +39,14 @@ for patch in "$@"; do
   fi
   rm -rf "$work/seeds" "$work/found-"*
   mkdir "$work/seeds"
-  cp "$root/fuzz/$seeds"/* "$work/seeds/"
+  [ "${NO_SEEDS:-0}" = 1 ] || cp "$root/fuzz/$seeds"/* "$work/seeds/"
   start=$(date +%s)
   if "$work/build/$target" -max_total_time="$seconds" -max_len=1024 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$work/found-" "$work/seeds" >"$work/fuzz.log" 2>&1; then
     echo "$name: MISSED in $(($(date +%s) - start)) s ($target)"
     missed=1
   else
-    report=$(grep -m 1 -e 'invariant broken' -e 'ERROR: ' "$work/fuzz.log" || echo "the target failed")
+    report=$(grep -a -m 1 -e 'invariant broken' -e 'ERROR: ' "$work/fuzz.log" || echo "the target failed")
     echo "$name: caught after $(($(date +%s) - start)) s ($target): $report"
   fi
   (cd "$work/tree" && patch -p1 -R -s <"$patch")
