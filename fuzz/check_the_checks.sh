@@ -26,9 +26,10 @@ missed=0
 for patch in "$@"; do
   name=$(basename "$patch" .patch)
   target=$(sed -n 's/^Target: //p' "$patch" | head -n 1)
+  dictionary=""
   case $target in
     lumvane_fuzz) seeds=corpus ;;
-    lumvane_dialogue_fuzz) seeds=dialogue_corpus ;;
+    lumvane_dialogue_fuzz) seeds=dialogue_corpus dictionary=-dict="$root/fuzz/dialogue.dict" ;;
     *) echo "$name: the patch names no fuzz target"; exit 1 ;;
   esac
   (cd "$work/tree" && patch -p1 -s <"$patch")
@@ -41,7 +42,8 @@ for patch in "$@"; do
   mkdir "$work/seeds"
   [ "${NO_SEEDS:-0}" = 1 ] || cp "$root/fuzz/$seeds"/* "$work/seeds/"
   start=$(date +%s)
-  if "$work/build/$target" -max_total_time="$seconds" -max_len=1024 -timeout=10 -rss_limit_mb=2048 \
+  # As CI runs the target.
+  if "$work/build/$target" -max_total_time="$seconds" -max_len=1024 -timeout=10 -rss_limit_mb=2048 $dictionary \
     -artifact_prefix="$work/found-" "$work/seeds" >"$work/fuzz.log" 2>&1; then
     echo "$name: MISSED in $(($(date +%s) - start)) s ($target)"
     missed=1
