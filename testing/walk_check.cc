@@ -35,8 +35,8 @@ constexpr std::string_view kLimitMessage = "Bad record number";
 constexpr std::string_view kBaseName = "fuzz";
 
 // The screen as its text, each line end as CR LF, and beside it the colour of each byte: two strings
-// that keep their room from walk to walk, rather than an allocation per piece. It takes pieces or
-// plain text as it is told, so that the fuzzer reaches both of the screen listing's ways of writing.
+// that keep their room from walk to walk, rather than an allocation per piece. It asks for the runs
+// and pieces or takes the text alone as it is told, as a terminal and a plain stream do.
 class ScreenText : public Screen {
  public:
   explicit ScreenText(WalkOutputs& outputs) : outputs_(outputs) {}
@@ -46,38 +46,56 @@ class ScreenText : public Screen {
     outputs_.console.append(piece);
     outputs_.colours.append(piece.size(), color_);
   }
-  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
-    // The pieces must lay the text out end to end, none of them empty.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (ends[i].end <= start || ends[i].end > text.size()) {
-        badPiece("piece " + std::to_string(i) + " ends at " + std::to_string(ends[i].end) + " after " +
-                 std::to_string(start));
-        break;
+  void writeLine(const ScreenLine& line) override {
+    const std::string_view text = line.text();
+    if (askPieces_) {
+      // The runs and the pieces must each lay the text out end to end, none of them empty.
+      line.piecesOf(pieces_);
+      checkEnds(
+          "run", pieces_.runCount(), [this](std::size_t i) { return pieces_.runs()[i].end; }, text.size());
+      checkEnds(
+          "piece", pieces_.pieceCount(), [this](std::size_t i) { return pieces_.pieceEnds()[i]; },
+          text.size());
+      std::size_t start = 0;
+      for (std::size_t i = 0; i < pieces_.runCount() && pieces_.runs()[i].end <= text.size(); ++i) {
+        color_ = static_cast<char>(pieces_.runs()[i].color);
+        if (pieces_.runs()[i].end > start) outputs_.colours.append(pieces_.runs()[i].end - start, color_);
+        start = pieces_.runs()[i].end;
       }
-      outputs_.colours.append(ends[i].end - start, static_cast<char>(ends[i].color));
-      start = ends[i].end;
     }
-    if (start != text.size())
-      badPiece("the pieces end at " + std::to_string(start) + " of " + std::to_string(text.size()));
     outputs_.console.append(text);
     // Bytes that no piece covers are in no colour, which shows as a difference from the plain listing.
     outputs_.colours.resize(outputs_.console.size(), '\0');
   }
   void endLine() override { write(kLineEnd); }
-  bool showsPieces() const override { return showsPieces_; }
   void flush() override {}
 
-  bool showsPieces_ = true;
+  bool askPieces_ = true;
   // A walk starts in bright white, the colour that the dialogue leaves.
   char color_ = 15;
 
  private:
+  template <typename EndOf>
+  void checkEnds(const char* what, std::size_t count, EndOf endOf, std::size_t size) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (endOf(i) <= start || endOf(i) > size) {
+        badPiece(std::string(what) + " " + std::to_string(i) + " ends at " + std::to_string(endOf(i)) +
+                 " after " + std::to_string(start));
+        return;
+      }
+      start = endOf(i);
+    }
+    if (start != size)
+      badPiece(std::string(what) + "s end at " + std::to_string(start) + " of " + std::to_string(size));
+  }
+
   void badPiece(const std::string& what) {
     if (outputs_.otherFailure.empty()) outputs_.otherFailure = "the screen was given bad pieces: " + what;
   }
 
   WalkOutputs& outputs_;
+  LinePieces pieces_;
 };
 
 // Answers the question after each line record: a stop at the one the answers name, if any.
@@ -231,7 +249,7 @@ const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, con
   outputs.graphics = answers.graphics;
   outputs.limitReached = false;
   outputs.escapePoll = -1;
-  parts.screen.showsPieces_ = answers.screenShowsPieces;
+  parts.screen.askPieces_ = answers.screenShowsPieces;
   parts.screen.color_ = 15;
   outputs.coloured = answers.screenShowsPieces;
   parts.stop.reset(answers.escapeAt);
@@ -384,7 +402,8 @@ std::string checkAgainstPlainListing(const std::uint8_t* data, std::size_t size,
   if (fault.empty()) fault = parting("the screen", outputs.console, plain.console);
   if (fault.empty() && outputs.coloured) {
     for (std::size_t at = 0; at < plain.colours.size() && at < outputs.colours.size(); ++at) {
-      if (outputs.colours[at] == plain.colours[at]) continue;
+      // A blank shows no colour, so the screen may keep it in the run before it.
+      if (outputs.colours[at] == plain.colours[at] || outputs.console[at] == ' ') continue;
       return "byte " + std::to_string(at) + " of the screen, " + quoted(outputs.console.substr(at, 1)) +
              ", is shown in colour " + std::to_string(outputs.colours[at]) + ", not " +
              std::to_string(plain.colours[at]);

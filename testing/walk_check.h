@@ -16,7 +16,7 @@ struct WalkAnswers {
   std::string_view imagePath;
   /// The question after which line record the walk is told to stop, counted from 0; -1 for never.
   int escapeAt = -1;
-  /// A terminal, which is given each line in coloured pieces, rather than a plain stream.
+  /// A terminal, which asks for each line's colour runs and pieces, rather than a plain stream.
   bool screenShowsPieces = true;
 };
 
@@ -70,7 +70,7 @@ std::string checkWalkOutputs(const WalkOutputs& outputs);
 
 /// The first place where `outputs`, of the walk of the bytes with `answers`, differ from what the
 /// plain listing of the same bytes says the screen, its colours and the text listing must hold, or
-/// empty. The colours are compared only when the screen took coloured pieces.
+/// empty. The colours are compared only when the screen took coloured pieces, and not for blanks.
 std::string checkAgainstPlainListing(const std::uint8_t* data, std::size_t size, const WalkAnswers& answers,
                                      const WalkOutputs& outputs);
 
