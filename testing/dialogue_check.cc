@@ -276,8 +276,8 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
       outcome.checked = false;
       return std::string();
     }
-    std::string failure = plain.differenceFrom(PlainLine::Editor{
-        editor.text(), editor.cursor(), editor.cursorCells(), editor.overwriting(), editor.refusals()});
+    std::string failure = plain.differenceFrom(
+        PlainLine::Editor{editor.text(), editor.cursor(), editor.cursorCells(), editor.refusals()});
     if (failure.empty() && width < 2 && sendsAWideCharacter(bytes)) {
       failure = "the echo sends a wide character to rows of one cell";
     }

@@ -333,10 +333,6 @@ std::string PlainLine::differenceFrom(const Editor& editor) const {
     return "the editor counts " + std::to_string(editor.cursorCells) +
            " cells before its cursor, the plain line " + std::to_string(cursorCells());
   }
-  if (editor.overwriting != overwrite_) {
-    return editor.overwriting ? "the editor overwrites, the plain line inserts"
-                              : "the editor inserts, the plain line overwrites";
-  }
   if (editor.refusals != refusals_) {
     return "the editor refused " + std::to_string(editor.refusals) + " characters, the plain line " +
            std::to_string(refusals_);

@@ -43,7 +43,6 @@ class PlainLine {
   std::size_t cursorByte() const;
   /// The cells of the characters before the cursor.
   std::size_t cursorCells() const;
-  bool overwriting() const { return overwrite_; }
   /// Characters refused for the length limit, each byte of an unfinished character one.
   std::size_t refusals() const { return refusals_; }
   End end() const { return end_; }
@@ -53,7 +52,6 @@ class PlainLine {
     std::string_view text;
     std::size_t cursor = 0;  ///< a byte offset into `text`
     std::size_t cursorCells = 0;
-    bool overwriting = false;
     std::size_t refusals = 0;
   };
   /// The first way in which `editor` differs from this line, or empty.

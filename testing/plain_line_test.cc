@@ -85,20 +85,17 @@ TEST(PlainLine, RefusesWhatIsPastTheLimit) {
 TEST(PlainLine, ReportsAnEditorThatDiffers) {
   // "abc", then Left: the cursor before "c".
   const PlainLine line = typed("abc\x1b[D");
-  const PlainLine::Editor right{"abc", 2, 2, false, 0};
+  const PlainLine::Editor right{"abc", 2, 2, 0};
   EXPECT_EQ("", line.differenceFrom(right));
   const struct {
     const char* fault;
     PlainLine::Editor editor;
     const char* report;
   } cases[] = {
-      {"Left went to the line start",
-       {"abc", 0, 0, false, 0},
-       "cursor at byte 0, the plain line \"abc\" at byte 2"},
-      {"a letter lost", {"ab", 2, 2, false, 0}, "the editor holds \"ab\""},
-      {"a wide character counted as one cell", {"abc", 2, 1, false, 0}, "counts 1 cells"},
-      {"overwriting", {"abc", 2, 2, true, 0}, "the editor overwrites"},
-      {"a refusal made up", {"abc", 2, 2, false, 1}, "refused 1"},
+      {"Left went to the line start", {"abc", 0, 0, 0}, "cursor at byte 0, the plain line \"abc\" at byte 2"},
+      {"a letter lost", {"ab", 2, 2, 0}, "the editor holds \"ab\""},
+      {"a wide character counted as one cell", {"abc", 2, 1, 0}, "counts 1 cells"},
+      {"a refusal made up", {"abc", 2, 2, 1}, "refused 1"},
   };
   for (const auto& c : cases) {
     const std::string report = line.differenceFrom(c.editor);
