@@ -38,7 +38,8 @@ LineNumberText::LineNumberText(unsigned lineNumber) {
 
 void ProgramWalker::walkProgram() {
   for (Listing* listing : listings_) listing->writeHead();
-  const std::string loadAddressLine = loadAddressLineOf(reader_.readWord());
+  loadAddress_ = reader_.readWord();
+  const std::string loadAddressLine = loadAddressLineOf(loadAddress_);
   for (Listing* listing : listings_) listing->writeLoadAddress(loadAddressLine);
   // The question is asked after the end link too, as after every line record.
   bool more;
@@ -49,14 +50,17 @@ void ProgramWalker::walkProgram() {
 }
 
 bool ProgramWalker::walkLine() {
-  if (reader_.readWord() == 0) return false;
+  const std::uint16_t link = reader_.readWord();
+  if (link == 0) return false;
   const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
   splitAtQuotes(body.bytes);
-  const ProgramLine line{
-      numberText,   runs_.data(),
-      runs_.size(), body.bytes.size(),
-      body.ended,   text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size())};
+  // The file's first two bytes are the load address, not the program's.
+  const auto nextAddress = static_cast<std::uint16_t>(loadAddress_ + reader_.position() - 2);
+  const ProgramLine line{numberText,   runs_.data(),
+                         runs_.size(), body.bytes.size(),
+                         body.ended,   text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size()),
+                         link,         nextAddress};
   for (Listing* listing : listings_) listing->writeLine(line);
   // At the size limit the line stays unfinished: the read of its end byte fails.
   if (!body.ended) reader_.readByte();

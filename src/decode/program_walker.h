@@ -42,6 +42,7 @@ class ProgramWalker {
   // Kept from line to line, so that their room is made once.
   std::vector<LineRun> runs_;
   LineText text_;
+  unsigned loadAddress_ = 0;
 };
 
 }  // namespace lumvane
