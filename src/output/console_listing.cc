@@ -12,7 +12,9 @@ void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
 }
 
 void ConsoleListing::writeLine(const ProgramLine& line) {
-  if (!screen_.showsPieces()) {
+  if (!style_.ordinary()) {
+    writeStyled(line);
+  } else if (!screen_.showsPieces()) {
     // A plain stream takes the text as it is; where the pieces end does not matter to it.
     screen_.write(line.text);
   } else {
@@ -53,6 +55,34 @@ void ConsoleListing::writePieces(const ProgramLine& line) {
     }
   }
   screen_.writePieces(line.text, ends_.data(), static_cast<std::size_t>(end - ends_.data()));
+}
+
+}  // namespace lumvane
+
+namespace lumvane {
+
+void ConsoleListing::writeStyled(const ProgramLine& line) {
+  const CharTables& tables = charTables();
+  const std::string_view text = styled_.write(line, style_);
+  if (!screen_.showsPieces()) {
+    screen_.write(text);
+    return;
+  }
+  // The pieces end where the styled text of the number and of each byte ends; the colours are the
+  // ordinary listing's.
+  const std::vector<std::uint32_t>& byteEnds = styled_.ends();
+  if (ends_.size() < byteEnds.size()) ends_.resize(byteEnds.size());
+  PieceEnd* end = ends_.data();
+  const std::uint32_t* at = byteEnds.data();
+  *end++ = PieceEnd{*at++, kPcBlue};
+  for (const LineRun& run : line) {
+    for (const char byte : run.bytes) {
+      const bool keyword = run.kind == LineRun::kOutside && tables.isKeyword(static_cast<std::uint8_t>(byte));
+      const int color = run.kind == LineRun::kOutside ? (keyword ? kPcRed : kPcBrightWhite) : kPcGreen;
+      *end++ = PieceEnd{*at++, color};
+    }
+  }
+  screen_.writePieces(text, ends_.data(), static_cast<std::size_t>(end - ends_.data()));
 }
 
 }  // namespace lumvane

@@ -6,12 +6,15 @@
 
 #include "console/console.h"
 #include "decode/listing.h"
+#include "output/listing_style.h"
+#include "output/styled_line_text.h"
 
 namespace lumvane {
 
 class ConsoleListing : public Listing {
  public:
-  explicit ConsoleListing(Screen& screen) : screen_(screen) {}
+  /// The dialogue's listing; the command line may ask for another style.
+  explicit ConsoleListing(Screen& screen, const ListingStyle& style = {}) : screen_(screen), style_(style) {}
 
   /// In the colour in force, followed by a line end.
   void writeLoadAddress(std::string_view loadAddressLine) override;
@@ -21,8 +24,12 @@ class ConsoleListing : public Listing {
  private:
   /// The line's text in pieces: the number blue, keywords red, quotes and what they hold green.
   void writePieces(const ProgramLine& line);
+  /// The same for a line in a style other than the ordinary one.
+  void writeStyled(const ProgramLine& line);
 
   Screen& screen_;
+  const ListingStyle style_;
+  StyledLineText styled_;
   // Where the pieces of a line end; kept from line to line, so that room is made once.
   std::vector<PieceEnd> ends_;
 };

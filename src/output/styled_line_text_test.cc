@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/output_buffer.h"
+#include "output/link_check.h"
 #include "output/text_listing_writer.h"
 #include "testing/program_lines.h"
 #include "testing/string_sink.h"
@@ -19,9 +20,10 @@ std::string listingOf(const std::string& file, const ListingStyle& style, std::s
   StringSink sink;
   OutputBuffer out(sink);
   TextListingWriter writer(out, style, "\n");
-  walkInto(file, {&writer});
+  LinkCheck links;
+  walkInto(file, {&writer, &links});
   out.flush();
-  if (staleLinks != nullptr) *staleLinks = writer.staleLinks();
+  if (staleLinks != nullptr) *staleLinks = links.staleLinks();
   return sink.bytes;
 }
 

@@ -14,7 +14,6 @@ void TextListingWriter::writeLine(const ProgramLine& line) {
   } else {
     out_.append(styled_.write(line, style_));
   }
-  if (line.storedLink != line.nextAddress) ++staleLinks_;
   if (line.ended) out_.append(lineEnd_);
 }
 

@@ -1,7 +1,6 @@
 /// Writes the plain text listing: one CR LF line per program line, no colours.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "decode/listing.h"
@@ -23,15 +22,11 @@ class TextListingWriter : public Listing {
   void writeLoadAddress(std::string_view loadAddressLine) override;
   void writeLine(const ProgramLine& line) override;
 
-  /// The program lines so far whose stored link does not point at the next line.
-  std::size_t staleLinks() const { return staleLinks_; }
-
  private:
   OutputBuffer& out_;
   const ListingStyle style_;
   const std::string_view lineEnd_;
   StyledLineText styled_;
-  std::size_t staleLinks_ = 0;
 };
 
 }  // namespace lumvane
