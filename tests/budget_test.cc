@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tables/char_tables.h"
+#include "testing/listing_text.h"
 #include "testing/program_generator.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
@@ -248,6 +249,8 @@ TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
 constexpr double kTextSlopeLimit = 36;
 constexpr double kBothFilesSlopeLimit = 55;
 constexpr long kLoadOnlyLimit = 35000;
+constexpr long kLoadOnlyPageLimit = 40000;
+constexpr long kLoadOnlyPicturesLimit = 45000;
 
 // The instructions of one whole run in stream mode, in the environment of `env -i PATH=/usr/bin:/bin`.
 long countRun(const std::string& valgrind, const std::string& program, const std::string& answers) {
@@ -266,11 +269,22 @@ long countRun(const std::string& valgrind, const std::string& program, const std
 TEST(RunBudget, InstructionsPerProgramByteAndForAnEmptyProgramStayWithinTheLimits) {
   SKIP_UNLESS_COUNTABLE();
   REQUIRE_TOOL(valgrind, "valgrind");
-  const long loadOnly = countRun(*valgrind, std::string("\x01\x10\x00\x00", 4), "yn");
-  ASSERT_GT(loadOnly, 0);
-  EXPECT_LE(loadOnly, kLoadOnlyLimit);
-  std::cout << "[ figures  ] instructions, whole run, load address and end link only, text listing: "
-            << loadOnly << "\n";
+  struct Fixed {
+    const char* what;
+    const char* answers;
+    long limit;
+  };
+  // The page's entries, pictures and all, are made when the program is compiled, not on each run.
+  for (const Fixed& c :
+       {Fixed{"text listing", "yn", kLoadOnlyLimit}, Fixed{"page", "nyn", kLoadOnlyPageLimit},
+        Fixed{"page with pictures", "nyyimages/\n", kLoadOnlyPicturesLimit}}) {
+    SCOPED_TRACE(c.what);
+    const long loadOnly = countRun(*valgrind, std::string("\x01\x10\x00\x00", 4), c.answers);
+    ASSERT_GT(loadOnly, 0);
+    EXPECT_LE(loadOnly, c.limit);
+    std::cout << "[ figures  ] instructions, whole run, load address and end link only, " << c.what << ": "
+              << loadOnly << "\n";
+  }
 
   struct Case {
     const char* what;
@@ -326,11 +340,7 @@ std::vector<Shown> expectedListing(const std::string& program) {
   auto byteAt = [&program](std::size_t at) -> unsigned {
     return at < program.size() ? static_cast<unsigned char>(program[at]) : 0;
   };
-  constexpr char kHex[] = "0123456789ABCDEF";
-  const unsigned load = byteAt(0) | byteAt(1) << 8;
-  std::string loadLine = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) loadLine += kHex[(load >> shift) & 15];
-  show(loadLine, 15);
+  show(loadAddressLine(program), 15);
   std::size_t at = 2;
   for (std::size_t lines = 0; lines < program.size(); ++lines) {
     const unsigned link = byteAt(at) | byteAt(at + 1) << 8;

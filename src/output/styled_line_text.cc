@@ -1,6 +1,7 @@
 #include "output/styled_line_text.h"
 
 #include "tables/char_tables.h"
+#include "tables/hex_digits.h"
 #include "tables/line_cruncher.h"
 
 namespace lumvane {
@@ -15,8 +16,7 @@ constexpr std::size_t kLookAhead = 8;
 }  // namespace
 
 std::string byteEscape(std::uint8_t code) {
-  constexpr char kHex[] = "0123456789abcdef";
-  return std::string{'{', '$', kHex[code >> 4], kHex[code & 0xF], '}'};
+  return std::string{'{', '$', lowerHexDigit(code >> 4u), lowerHexDigit(code), '}'};
 }
 
 std::string_view StyledLineText::write(const ProgramLine& line, const ListingStyle& style) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tables/hex_digits.h"
+
 namespace lumvane {
 
 namespace {
@@ -51,10 +53,9 @@ bool allDigits(std::string_view text) {
 }
 
 std::string hexByte(unsigned value) {
-  constexpr char kHex[] = "0123456789ABCDEF";
   std::string text = "$";
-  text += kHex[(value >> 4) & 0xF];
-  text += kHex[value & 0xF];
+  text += upperHexDigit(value >> 4);
+  text += upperHexDigit(value);
   return text;
 }
 
