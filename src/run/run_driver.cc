@@ -6,7 +6,6 @@
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
-#include "host/signal_watch.h"
 #include "io/buffered_file.h"
 #include "output/console_listing.h"
 #include "output/html_listing_writer.h"
@@ -24,6 +23,8 @@ constexpr std::string_view kModuleName = "LUMVANE ";  // filled with blanks to e
 // Long enough to see the report before keys typed in a panic are thrown away.
 constexpr int kReportPauseMs = 300;
 constexpr char kEscKey = 0x1b;
+// The message of a program file that does not exist in a folder that does.
+constexpr std::string_view kFileNotFound = "File not found";
 
 // Gives the console back however the run ends.
 class ConsoleLease {
@@ -39,8 +40,8 @@ class ConsoleLease {
 
 class Session : public StopQuestion {
  public:
-  Session(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals)
-      : console_(console), files_(files), errors_(errors), signals_(signals) {}
+  Session(Console& console, FileSystem& files, const ErrorOutput& errors, const StopSignal* stop)
+      : console_(console), files_(files), errors_(errors), stop_(stop) {}
 
   /// The whole run; the exit status.
   int run();
@@ -57,10 +58,12 @@ class Session : public StopQuestion {
   }
 
  private:
-  bool signalPending() const { return signals_ != nullptr && signals_->pending(); }
+  bool signalPending() const { return stop_ != nullptr && stop_->pending(); }
   void runDialogueAndListing();
   void askQuestions();
   void openFiles();
+  /// The program file under the first of its names that a file has (see programFileNames).
+  std::string readProgram();
   void listAndClose();
   /// The fatal error report, from its first line end to the wait; `text` is the report line, or
   /// "*Break*" shown right after the typed text.
@@ -72,9 +75,10 @@ class Session : public StopQuestion {
   Console& console_;
   FileSystem& files_;
   const ErrorOutput& errors_;
-  const SignalWatch* signals_;
+  const StopSignal* stop_;
   bool keysEnded_ = false;
   RunOptions options_;
+  std::vector<std::string> programNames_;
   std::string program_;
   // Declared so that they close in the fixed order, the page first, when the session goes.
   std::unique_ptr<BufferedFile> textFile_;
@@ -107,6 +111,10 @@ int Session::run() {
     return reportFatalError(fatalErrorLine(error.what(), error.site()), true);
   } catch (const BreakRequest&) {
     return reportFatalError("*Break*", false);
+  } catch (const ReadInterrupted&) {
+    // A request to end the run came while it waited for a key or for the program file: no listing
+    // file has been opened, and nothing more is shown.
+    return kExitFailure;
   } catch (const std::bad_alloc&) {
     return reportFatalError(fatalErrorLine("Out of memory", FaultSite::kOutOfMemory), true);
   }
@@ -125,6 +133,7 @@ void Session::runDialogueAndListing() {
   const std::string answer = askLine(console_, "Enter .PRG file name ");
   if (answer.empty()) return;
   options_.baseName = baseNameOf(answer);
+  programNames_ = programFileNames(answer);
   askQuestions();
   openFiles();
   listAndClose();
@@ -146,11 +155,23 @@ void Session::askQuestions() {
 
 void Session::openFiles() {
   // The program must exist before any listing file is created or emptied.
-  program_ = files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit);
+  program_ = readProgram();
   if (options_.writeText)
     textFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".txt"));
   if (options_.writeHtml)
     htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".htm"));
+}
+
+std::string Session::readProgram() {
+  // Only a name that no file has gives way to the next one; any other failure is the one reported.
+  for (std::size_t i = 0; i + 1 < programNames_.size(); ++i) {
+    try {
+      return files_.readProgram(programNames_[i], ProgramFileReader::kByteLimit);
+    } catch (const RunError& error) {
+      if (std::string_view(error.what()) != kFileNotFound) throw;
+    }
+  }
+  return files_.readProgram(programNames_.back(), ProgramFileReader::kByteLimit);
 }
 
 void Session::listAndClose() {
@@ -224,8 +245,8 @@ std::string fatalErrorLine(const std::string& message, FaultSite site) {
   return line;
 }
 
-int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals) {
-  return Session(console, files, errors, signals).run();
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const StopSignal* stop) {
+  return Session(console, files, errors, stop).run();
 }
 
 }  // namespace lumvane
