@@ -39,8 +39,8 @@ LineNumberText::LineNumberText(unsigned lineNumber) {
 
 void ProgramWalker::walkProgram() {
   for (Listing* listing : listings_) listing->writeHead();
-  loadAddress_ = reader_.readWord();
-  const std::string loadAddressLine = loadAddressLineOf(loadAddress_);
+  recordAddress_ = reader_.readWord();
+  const std::string loadAddressLine = loadAddressLineOf(recordAddress_);
   for (Listing* listing : listings_) listing->writeLoadAddress(loadAddressLine);
   // The question is asked after the end link too, as after every line record.
   bool more;
@@ -56,8 +56,9 @@ bool ProgramWalker::walkLine() {
   const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
   splitAtQuotes(body.bytes);
-  // The file's first two bytes are the load address, not the program's.
-  const auto nextAddress = static_cast<std::uint16_t>(loadAddress_ + reader_.position() - 2);
+  // Where the next record starts: after the link, the line number, the body and its end byte.
+  const auto nextAddress = static_cast<std::uint16_t>(recordAddress_ + 4 + body.bytes.size() + 1);
+  recordAddress_ = nextAddress;
   const ProgramLine line{numberText,   runs_.data(),
                          runs_.size(), body.bytes.size(),
                          body.ended,   text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size()),

@@ -42,7 +42,8 @@ class ProgramWalker {
   // Kept from line to line, so that their room is made once.
   std::vector<LineRun> runs_;
   LineText text_;
-  unsigned loadAddress_ = 0;
+  // The address that the record being read starts at, from the load address on.
+  unsigned recordAddress_ = 0;
 };
 
 }  // namespace lumvane
