@@ -16,6 +16,10 @@ else()
 endif()
 
 install(TARGETS lumvane lumvane_tokenize lumvane_glyphs RUNTIME DESTINATION ${LUMVANE_INSTALL_BIN})
+if(NOT WIN32)
+  # Where bash-completion looks for a command's completion when the command is first completed.
+  install(FILES ${PROJECT_SOURCE_DIR}/completions/lumvane DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+endif()
 
 # The glyph set: drawn by this build or, in a cross build, which cannot run the drawer, a native
 # build's (the set is the same files on every host).

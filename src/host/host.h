@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "io/byte_sink.h"
+#include "io/byte_source.h"
 #include "io/file_system.h"
 #include "io/stop_signal.h"
 
@@ -20,6 +21,13 @@ class Host {
   /// True when standard error leads to the same file or device as the screen.
   virtual bool standardErrorIsScreen() const = 0;
   virtual const StopSignal& stop() const = 0;
+
+  /// For a run from the command line, which writes and reads the streams without the console: the
+  /// bytes that the screen is written with (on a Windows console its colours become text attributes),
+  /// the keyboard's bytes, and whether standard output is a terminal.
+  virtual ByteSink& standardOutput() = 0;
+  virtual ByteSource& standardInput() = 0;
+  virtual bool standardOutputIsTerminal() const = 0;
 
   /// On the way out, with every file closed: ends the process by the request to end the run, when
   /// one has come, the terminal given back first. Returns when none has.

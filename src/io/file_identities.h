@@ -1,6 +1,7 @@
 /// The files that a run must not write: the program read, the listings created, standard output.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct FileIdentity {
 class FileIdentities {
  public:
   void add(const FileIdentity& file) { known_.push_back(file); }
+  /// A file that stays refused whatever program is listed next: standard output's.
+  void addForGood(const FileIdentity& file) {
+    known_.insert(known_.begin() + static_cast<std::ptrdiff_t>(forGood_), file);
+    ++forGood_;
+  }
+  /// Forgets the files of the program listed so far, not those added for good.
+  void forgetProgram() { known_.resize(forGood_); }
 
   bool contains(const FileIdentity& file) const {
     for (const FileIdentity& known : known_) {
@@ -27,6 +35,7 @@ class FileIdentities {
 
  private:
   std::vector<FileIdentity> known_;
+  std::size_t forGood_ = 0;
 };
 
 }  // namespace lumvane

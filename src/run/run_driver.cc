@@ -1,16 +1,13 @@
 #include "run/run_driver.h"
 
-#include <memory>
 #include <new>
 #include <vector>
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
-#include "io/buffered_file.h"
 #include "output/console_listing.h"
-#include "output/html_listing_writer.h"
-#include "output/text_listing_writer.h"
 #include "run/dialogue.h"
+#include "run/program_run.h"
 #include "run/run_options.h"
 #include "tables/hex_digits.h"
 #include "version.h"
@@ -41,7 +38,7 @@ class ConsoleLease {
 class Session : public StopQuestion {
  public:
   Session(Console& console, FileSystem& files, const ErrorOutput& errors, const StopSignal* stop)
-      : console_(console), files_(files), errors_(errors), stop_(stop) {}
+      : console_(console), files_(files), errors_(errors), stop_(stop), programRun_(files, options_) {}
 
   /// The whole run; the exit status.
   int run();
@@ -61,10 +58,8 @@ class Session : public StopQuestion {
   bool signalPending() const { return stop_ != nullptr && stop_->pending(); }
   void runDialogueAndListing();
   void askQuestions();
-  void openFiles();
   /// The program file under the first of its names that a file has (see programFileNames).
   std::string readProgram();
-  void listAndClose();
   /// The fatal error report, from its first line end to the wait; `text` is the report line, or
   /// "*Break*" shown right after the typed text.
   int reportFatalError(const std::string& text, bool onItsOwnLine);
@@ -79,10 +74,7 @@ class Session : public StopQuestion {
   bool keysEnded_ = false;
   RunOptions options_;
   std::vector<std::string> programNames_;
-  std::string program_;
-  // Declared so that they close in the fixed order, the page first, when the session goes.
-  std::unique_ptr<BufferedFile> textFile_;
-  std::unique_ptr<BufferedFile> htmlFile_;
+  ProgramRun programRun_;
 };
 
 int Session::run() {
@@ -135,8 +127,10 @@ void Session::runDialogueAndListing() {
   options_.baseName = baseNameOf(answer);
   programNames_ = programFileNames(answer);
   askQuestions();
-  openFiles();
-  listAndClose();
+  // The program must exist before any listing file is created or emptied.
+  programRun_.open(readProgram(), options_.baseName);
+  ConsoleListing screen(console_);
+  programRun_.listAndClose(&screen, *this);
   // The files are whole and closed; the signal ends the run once the console is given back.
   if (signalPending()) return;
 
@@ -153,15 +147,6 @@ void Session::askQuestions() {
   if (options_.htmlGraphics) options_.imagePath = askLine(console_, "HTML image path or [ENTER]    ");
 }
 
-void Session::openFiles() {
-  // The program must exist before any listing file is created or emptied.
-  program_ = readProgram();
-  if (options_.writeText)
-    textFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".txt"));
-  if (options_.writeHtml)
-    htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".htm"));
-}
-
 std::string Session::readProgram() {
   // Only a name that no file has gives way to the next one; any other failure is the one reported.
   for (std::size_t i = 0; i + 1 < programNames_.size(); ++i) {
@@ -172,23 +157,6 @@ std::string Session::readProgram() {
     }
   }
   return files_.readProgram(programNames_.back(), ProgramFileReader::kByteLimit);
-}
-
-void Session::listAndClose() {
-  ConsoleListing screen(console_);
-  std::vector<Listing*> listings{&screen};
-  std::unique_ptr<TextListingWriter> text;
-  std::unique_ptr<HtmlListingWriter> html;
-  if (textFile_) listings.push_back((text = std::make_unique<TextListingWriter>(textFile_->out())).get());
-  if (htmlFile_) {
-    const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
-    listings.push_back((html = std::make_unique<HtmlListingWriter>(htmlFile_->out(), page)).get());
-  }
-
-  ProgramFileReader reader(program_);
-  ProgramWalker(reader, listings, *this).walkProgram();
-  if (htmlFile_) htmlFile_->close();
-  if (textFile_) textFile_->close();
 }
 
 int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
@@ -206,8 +174,7 @@ int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
   }
   if (onItsOwnLine) echoReport(text, screenFailed);
   // Whatever is open keeps what was written: the page first, as on the way out of a good run.
-  htmlFile_.reset();
-  textFile_.reset();
+  programRun_.abandon();
   try {
     if (console_.isInteractive()) {
       console_.endLine();

@@ -157,7 +157,7 @@ void PosixFileSystem::awaitProgramBytes(int fd) const {
 
 void PosixFileSystem::neverWrite(int fd) {
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) taken_.add(identityOf(status));
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) taken_.addForGood(identityOf(status));
 }
 
 }  // namespace lumvane

@@ -26,6 +26,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string readProgram(const std::string& name, std::size_t limit) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
+  void startProgram() override { taken_.forgetProgram(); }
 
  private:
   /// Waits until the program `fd`, which is no regular file, has bytes or has ended.

@@ -141,7 +141,7 @@ void Win32FileSystem::neverWrite(HANDLE handle) {
   FileIdentity identity;
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK &&
       identityOf(handle, identity)) {
-    taken_.add(identity);
+    taken_.addForGood(identity);
   }
 }
 

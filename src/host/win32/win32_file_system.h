@@ -20,6 +20,7 @@ class Win32FileSystem : public FileSystem {
 
   std::string readProgram(const std::string& name, std::size_t limit) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
+  void startProgram() override { taken_.forgetProgram(); }
 
  private:
   // The program read, the listings created in this run, and the files named by neverWrite.

@@ -47,6 +47,9 @@ class Win32Host final : public Host {
   ByteSink& standardError() override { return standardError_; }
   bool standardErrorIsScreen() const override { return errorIsScreen_; }
   const StopSignal& stop() const override { return signals_; }
+  ByteSink& standardOutput() override { return *screen_; }
+  ByteSource& standardInput() override { return *keyboard_; }
+  bool standardOutputIsTerminal() const override { return terminal_.outputIsTerminal(); }
 
   void endByStop() noexcept override {
     if (signals_.pending()) signals_.raiseAgain();
