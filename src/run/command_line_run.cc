@@ -84,12 +84,14 @@ class Batch : public StopQuestion {
         screen_(host.errorIsTerminal && host.outputIsTerminal ? static_cast<ByteSink&>(clearing_)
                                                               : *host.standardOutput,
                 colourWanted()),
-        listing_(screen_),
+        listing_(screen_, options.style),
         clock_(host.clockMs ? host.clockMs : std::function<std::uint64_t()>(steadyMs)) {
     runOptions_.writeText = options.writeText;
     runOptions_.writeHtml = options.writeHtml;
     runOptions_.htmlGraphics = options.htmlGraphics;
     runOptions_.imagePath = options.imagePath;
+    runOptions_.textStyle = options.style;
+    runOptions_.textStyle.unicode = false;
   }
 
   int run();
@@ -112,6 +114,8 @@ class Batch : public StopQuestion {
   }
   std::string readStandardInput();
   void report(const std::string& name, const std::string& message);
+  /// A warning, not a failure: the program made from the exact listing differs in its links.
+  void reportStaleLinks(const std::string& file, std::size_t count);
   void showProgress(std::size_t done, const std::string& file);
 
   const CommandLineOptions& options_;
@@ -175,6 +179,7 @@ bool Batch::listOne(const std::string& file) {
     }
     listedBefore_ = true;
     program.listAndClose(options_.quiet ? nullptr : &listing_, *this);
+    if (program.staleLinks() != 0) reportStaleLinks(file, program.staleLinks());
     // A progress line on the same terminal comes back only once the listing is out.
     if (host_.errorIsTerminal && host_.outputIsTerminal) screen_.flush();
     return true;
@@ -253,6 +258,17 @@ void Batch::report(const std::string& name, const std::string& message) {
   } catch (...) {
     // Standard error is gone too; the exit status still tells.
   }
+}
+
+void Batch::reportStaleLinks(const std::string& file, std::size_t count) {
+  // The listing so far is out before the warning about it.
+  screen_.flush();
+  report(shownName(file), count == 1
+                              ? "warning: 1 stored link does not point at the next line; a program made from "
+                                "this listing gets links that do"
+                              : "warning: " + std::to_string(count) +
+                                    " stored links do not point at the next line; a program made from this "
+                                    "listing gets links that do");
 }
 
 void Batch::showProgress(std::size_t done, const std::string& file) {
