@@ -148,10 +148,10 @@ TEST(UnicodeGlyphs, NamesAreUnicodesOwnAndTheBytesTheirUtf8) {
     const auto found = names.find(glyph->codePoint);
     ASSERT_NE(found, names.end()) << std::hex << glyph->codePoint;
     EXPECT_EQ(found->second, glyph->name) << std::hex << glyph->codePoint;
-    const Utf8Char decoded = decodeUtf8(utf8Of(*glyph));
+    const Utf8Char decoded = decodeUtf8(utf8Bytes(glyph->codePoint).view());
     EXPECT_TRUE(decoded.valid);
     EXPECT_EQ(decoded.codePoint, glyph->codePoint);
-    EXPECT_EQ(decoded.size, utf8Of(*glyph).size());
+    EXPECT_EQ(decoded.size, utf8Bytes(glyph->codePoint).size);
   }
 }
 

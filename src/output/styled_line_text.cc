@@ -74,8 +74,13 @@ void StyledLineText::writeExact(const ProgramLine& line) {
     while (!escaped_[i]) {
       const std::string_view own = ordinary(i);
       look.assign(own);
-      for (std::size_t j = i + 1; j < count && look.size() < own.size() + kLookAhead; ++j)
-        look += escaped_[j] ? byteEscape(static_cast<std::uint8_t>(bytes_[j])) : std::string(ordinary(j));
+      for (std::size_t j = i + 1; j < count && look.size() < own.size() + kLookAhead; ++j) {
+        if (escaped_[j]) {
+          look += byteEscape(static_cast<std::uint8_t>(bytes_[j]));
+        } else {
+          look += ordinary(j);
+        }
+      }
       const LineCruncher::Item item = cruncher.read(look, state);
       if (item.ok() && item.code == code && item.count == 1 && item.width == own.size()) break;
       if (item.ok() && item.width > own.size()) {

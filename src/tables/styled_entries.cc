@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "tables/char_tables.h"
+#include "tables/char_tables_data.h"
 #include "tables/unicode_glyphs.h"
 
 namespace lumvane {
@@ -48,7 +49,7 @@ constexpr std::string_view lowerSetName(unsigned screenCode) {
 
 // The screen code of the picture the machine shows for `code` on its side of the quotes, as the
 // page's bitmap names it, or -1 for a control code, a reversed character or a blank.
-int screenCodeOf(const CharTables& tables, std::uint8_t code, bool inQuote) {
+constexpr int screenCodeOf(const CharTables& tables, std::uint8_t code, bool inQuote) {
   const int image = tables.htmlEntry(code, true, inQuote).image;
   switch (image) {
     case 0x2C:
@@ -62,7 +63,7 @@ int screenCodeOf(const CharTables& tables, std::uint8_t code, bool inQuote) {
   }
 }
 
-Entry lowerSetEntry(const CharTables& tables, unsigned code, bool inQuote) {
+constexpr Entry lowerSetEntry(const CharTables& tables, unsigned code, bool inQuote) {
   const auto byte = static_cast<std::uint8_t>(code);
   const std::string_view upper = tables.textEntry(byte, inQuote);
   if (code >= 0x41 && code <= 0x5A)
@@ -82,8 +83,8 @@ Entry lowerSetEntry(const CharTables& tables, unsigned code, bool inQuote) {
   return entryOf(upper);
 }
 
-Entry unicodeEntry(const CharTables& tables, const Entry& plain, unsigned code, bool inQuote,
-                   Charset charset) {
+constexpr Entry unicodeEntry(const CharTables& tables, const Entry& plain, unsigned code, bool inQuote,
+                             Charset charset) {
   if (plain.size == 0 || plain.bytes[0] != '{') return plain;
   const int screenCode = screenCodeOf(tables, static_cast<std::uint8_t>(code), inQuote);
   if (screenCode < 0) return plain;
@@ -92,11 +93,11 @@ Entry unicodeEntry(const CharTables& tables, const Entry& plain, unsigned code, 
                                      !lowerSetName(static_cast<unsigned>(screenCode)).empty()))
     return plain;
   const UnicodeGlyph* glyph = unicodeGlyphOf(static_cast<unsigned>(screenCode));
-  return glyph == nullptr ? plain : entryOf(utf8Of(*glyph));
+  return glyph == nullptr ? plain : entryOf(utf8Bytes(glyph->codePoint).view());
 }
 
-Table buildTable() {
-  const CharTables& tables = charTables();
+constexpr Table buildTable() {
+  constexpr CharTables tables = compileCharTables();
   Table table{};
   for (unsigned code = 0; code < kCodeCount; ++code) {
     for (const bool inQuote : {false, true}) {
@@ -111,11 +112,12 @@ Table buildTable() {
   return table;
 }
 
+constexpr Table kTable = buildTable();
+
 }  // namespace
 
 std::string_view styledEntry(std::uint8_t code, bool inQuote, Charset charset, bool unicode) {
-  static const Table table = buildTable();
-  const Entry& entry = table[charset == Charset::kLower][unicode][inQuote][code];
+  const Entry& entry = kTable[charset == Charset::kLower][unicode][inQuote][code];
   return std::string_view(entry.bytes.data(), entry.size);
 }
 

@@ -17,8 +17,8 @@ enum class Charset : unsigned char {
 /// lists them), 0x61-0x7A and 0xC1-0xDA are A-Z, and the four graphics characters that the set
 /// shows otherwise take names of their own. With `unicode` a graphics character's mnemonic becomes
 /// the UTF-8 of the character that shows it (unicode_glyphs.h); control codes, reversed
-/// characters and the lower-case set's own four keep their mnemonics. Made once, on first use, from
-/// the fixed tables.
+/// characters and the lower-case set's own four keep their mnemonics. Fixed when the program is
+/// compiled.
 std::string_view styledEntry(std::uint8_t code, bool inQuote, Charset charset, bool unicode);
 
 }  // namespace lumvane
