@@ -120,6 +120,15 @@ bool outsideCodeOf(unsigned insideCode, unsigned& outsideCode) {
   return false;
 }
 
+// Upper case, blanks removed: how the listing's own names are kept.
+std::string plainKey(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c != ' ') key += upper(c);
+  }
+  return key;
+}
+
 }  // namespace
 
 void LineCruncher::State::take(std::uint8_t stored) {
@@ -140,10 +149,7 @@ void LineCruncher::State::take(std::uint8_t stored) {
 }
 
 std::string LineCruncher::lookupKey(std::string_view name) {
-  std::string key;
-  for (char c : name) {
-    if (c != ' ') key += upper(c);
-  }
+  std::string key = plainKey(name);
   if (key.rfind("CBM-", 0) == 0) {
     key.replace(0, 4, "C=");
   } else if (key.rfind("SHIFT-", 0) == 0) {
@@ -165,7 +171,7 @@ LineCruncher::LineCruncher(const CharTables& tables) {
     for (int side = 0; side < 2; ++side) {
       const std::string_view entry = sides[side];
       if (entry.size() < 3 || entry.front() != '{' || entry.back() != '}') continue;
-      const std::string key = lookupKey(entry.substr(1, entry.size() - 2));
+      const std::string key = plainKey(entry.substr(1, entry.size() - 2));
       if (key != kSymName) maps[side]->emplace(key, byte);
     }
   }
