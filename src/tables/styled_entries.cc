@@ -92,8 +92,8 @@ constexpr Entry unicodeEntry(const CharTables& tables, const Entry& plain, unsig
   if (charset == Charset::kLower && ((screenCode >= 0x41 && screenCode <= 0x5A) ||
                                      !lowerSetName(static_cast<unsigned>(screenCode)).empty()))
     return plain;
-  const UnicodeGlyph* glyph = unicodeGlyphOf(static_cast<unsigned>(screenCode));
-  return glyph == nullptr ? plain : entryOf(utf8Bytes(glyph->codePoint).view());
+  const char32_t codePoint = unicodeCodePointOf(static_cast<unsigned>(screenCode));
+  return codePoint == 0 ? plain : entryOf(utf8Bytes(codePoint).view());
 }
 
 constexpr Table buildTable() {

@@ -98,6 +98,14 @@ inline constexpr std::size_t kUnicodeGlyphCount = std::size(kUnicodeGlyphs);
 constexpr const UnicodeGlyph* unicodeGlyphsBegin() { return kUnicodeGlyphs; }
 constexpr const UnicodeGlyph* unicodeGlyphsEnd() { return kUnicodeGlyphs + kUnicodeGlyphCount; }
 
+/// The character that shows `screenCode`, or 0 for none.
+constexpr char32_t unicodeCodePointOf(unsigned screenCode) {
+  for (const UnicodeGlyph& glyph : kUnicodeGlyphs) {
+    if (glyph.screenCode == screenCode) return glyph.codePoint;
+  }
+  return 0;
+}
+
 /// The entry for `screenCode`, or nullptr.
 constexpr const UnicodeGlyph* unicodeGlyphOf(unsigned screenCode) {
   for (const UnicodeGlyph& glyph : kUnicodeGlyphs) {
