@@ -25,6 +25,9 @@ class DiskBuilder {
   /// where the chain starts.
   Place addFile(std::string_view name, std::string_view bytes, std::uint8_t type = 0x82);
 
+  /// The next file starts at `place` and goes on in the sectors after it.
+  void placeNextFileAt(Place place) { free_ = place; }
+
   /// The 256 bytes of a sector, to change by hand.
   char* sector(Place place);
   /// The first directory sector, after the header.

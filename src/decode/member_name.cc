@@ -69,6 +69,10 @@ std::string fileNameOf(std::string_view petscii) {
       }
     }
   }
+  // Windows drops a name's trailing dots and blanks, which would make "game." and "game" one file.
+  for (std::size_t end = name.size(); end > 0 && (name[end - 1] == '.' || name[end - 1] == ' '); --end) {
+    name[end - 1] = '_';
+  }
   // ".txt" alone would be a hidden file, and "con.txt" is the console on Windows.
   if (name.empty() || namesReservedDevice(name)) name.insert(0, 1, '_');
   return name;

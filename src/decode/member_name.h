@@ -16,7 +16,8 @@ struct MemberName {
   /// every other code is written {$hh}, so that no two names look alike.
   std::string text;
   /// The name of the member's listing files before their extension: `text` in lower case, with
-  /// / \ : * ? " < > | and control codes made "_", never empty and never a Windows device's name, and
+  /// / \ : * ? " < > |, control codes and trailing dots and blanks made "_", never empty and never a
+  /// Windows device's name, and
   /// "~2", "~3"... added where two members of one container would share it.
   std::string fileName;
 

@@ -11,6 +11,7 @@ constexpr std::size_t kEntryLimitOffset = 34;
 constexpr std::size_t kEntriesUsedOffset = 36;
 constexpr std::size_t kNameOffset = 16;
 constexpr std::size_t kNameSize = 16;
+constexpr std::uint8_t kFreeEntry = 0;
 constexpr std::uint8_t kNormalFile = 1;
 // A disk file type (its top bit set) other than PRG is data, not a program.
 constexpr std::uint8_t kDiskTypeBit = 0x80;
@@ -68,8 +69,9 @@ TapeArchive::TapeArchive(std::string_view bytes) : bytes_(bytes) {
   }
   for (std::size_t i = 0; i < entryCount; ++i) {
     const std::string_view entry = bytes.substr(kHeaderSize + i * kEntrySize, kEntrySize);
-    if (byteAt(entry, 0) != kNormalFile) continue;
+    if (byteAt(entry, 0) == kFreeEntry) continue;
     fileOffsets_.push_back(longAt(entry, 8));
+    if (byteAt(entry, 0) != kNormalFile) continue;
     const std::uint8_t type = static_cast<std::uint8_t>(byteAt(entry, 1));
     if ((type & kDiskTypeBit) != 0 && (type & kDiskTypeMask) != kDiskProgram) continue;
     std::string_view name = entry.substr(kNameOffset, kNameSize);
