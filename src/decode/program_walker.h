@@ -25,7 +25,10 @@ class ProgramWalker {
  public:
   /// The listings are given each part in this order.
   ProgramWalker(ProgramFileReader& reader, const std::vector<Listing*>& listings, StopQuestion& stop)
-      : reader_(reader), listings_(listings), stop_(stop) {}
+      : reader_(reader), listings_(listings), stop_(stop) {
+    // Room for the runs of most lines at once, rather than grown a few times for the first ones.
+    runs_.reserve(kRunsAtFirst);
+  }
 
   /// The whole walk, from the page head to the page foot; ends at the end link or when told to stop.
   void walkProgram();
@@ -35,6 +38,8 @@ class ProgramWalker {
   bool walkLine();
   /// Splits `body` into runs_ at its quotes.
   void splitAtQuotes(std::string_view body);
+
+  static constexpr std::size_t kRunsAtFirst = 32;
 
   ProgramFileReader& reader_;
   const std::vector<Listing*>& listings_;

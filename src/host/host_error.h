@@ -12,6 +12,12 @@ enum class FileAccess { kOpenRead, kOpenWrite, kRead, kWrite, kClose };
 std::string hostErrorMessage(int error, FileAccess access);
 
 /// True when `name` holds a wildcard character, which no file name may hold on any host.
-inline bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+inline bool hasWildcard(const std::string& name) {
+  // A plain loop: find_first_of looks up each byte in the set with a call of its own.
+  for (const char c : name) {
+    if (c == '*' || c == '?') return true;
+  }
+  return false;
+}
 
 }  // namespace lumvane

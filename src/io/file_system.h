@@ -28,6 +28,10 @@ class FileSystem {
   /// "Path/File access error" before anything is emptied: no file is written twice in a run, and the
   /// program never.
   virtual std::unique_ptr<ListingFile> createListing(const std::string& name) = 0;
+
+  /// Another program's listing begins, as in a run of its own: the files read and created before are
+  /// forgotten, so that only this program and its own listings are refused as listings.
+  virtual void startProgram() {}
 };
 
 }  // namespace lumvane

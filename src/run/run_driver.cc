@@ -1,17 +1,13 @@
 #include "run/run_driver.h"
 
-#include <memory>
 #include <new>
-#include <vector>
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
 #include "host/signal_watch.h"
-#include "io/buffered_file.h"
 #include "output/console_listing.h"
-#include "output/html_listing_writer.h"
-#include "output/text_listing_writer.h"
 #include "run/dialogue.h"
+#include "run/program_run.h"
 #include "run/run_options.h"
 #include "version.h"
 
@@ -39,7 +35,7 @@ class ConsoleLease {
 class Session : public StopQuestion {
  public:
   Session(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals)
-      : console_(console), files_(files), errors_(errors), signals_(signals) {}
+      : console_(console), files_(files), errors_(errors), signals_(signals), program_(files, options_) {}
 
   /// The whole run; the exit status.
   int run();
@@ -59,8 +55,6 @@ class Session : public StopQuestion {
   bool signalPending() const { return signals_ != nullptr && signals_->pending(); }
   void runDialogueAndListing();
   void askQuestions();
-  void openFiles();
-  void listAndClose();
   /// The fatal error report, from its first line end to the wait; `text` is the report line, or
   /// "*Break*" shown right after the typed text.
   int reportFatalError(const std::string& text, bool onItsOwnLine);
@@ -74,10 +68,7 @@ class Session : public StopQuestion {
   const SignalWatch* signals_;
   bool keysEnded_ = false;
   RunOptions options_;
-  std::string program_;
-  // Declared so that they close in the fixed order, the page first, when the session goes.
-  std::unique_ptr<BufferedFile> textFile_;
-  std::unique_ptr<BufferedFile> htmlFile_;
+  ProgramRun program_;
 };
 
 int Session::run() {
@@ -125,8 +116,11 @@ void Session::runDialogueAndListing() {
   if (answer.empty()) return;
   options_.baseName = baseNameOf(answer);
   askQuestions();
-  openFiles();
-  listAndClose();
+  // The program must exist before any listing file is created or emptied.
+  program_.open(files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit),
+                options_.baseName);
+  ConsoleListing screen(console_);
+  program_.listAndClose(&screen, *this);
   // The files are whole and closed; the signal ends the run once the console is given back.
   if (signalPending()) return;
 
@@ -141,32 +135,6 @@ void Session::askQuestions() {
   options_.writeHtml = askYesNo(console_, "HTML output file   [Y]es/[n]o ?", 'Y');
   options_.htmlGraphics = options_.writeHtml && askYesNo(console_, "HTML file graphics [y]es/[N]o ?", 'N');
   if (options_.htmlGraphics) options_.imagePath = askLine(console_, "HTML image path or [ENTER]    ");
-}
-
-void Session::openFiles() {
-  // The program must exist before any listing file is created or emptied.
-  program_ = files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit);
-  if (options_.writeText)
-    textFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".txt"));
-  if (options_.writeHtml)
-    htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(options_.baseName + ".htm"));
-}
-
-void Session::listAndClose() {
-  ConsoleListing screen(console_);
-  std::vector<Listing*> listings{&screen};
-  std::unique_ptr<TextListingWriter> text;
-  std::unique_ptr<HtmlListingWriter> html;
-  if (textFile_) listings.push_back((text = std::make_unique<TextListingWriter>(textFile_->out())).get());
-  if (htmlFile_) {
-    const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
-    listings.push_back((html = std::make_unique<HtmlListingWriter>(htmlFile_->out(), page)).get());
-  }
-
-  ProgramFileReader reader(program_);
-  ProgramWalker(reader, listings, *this).walkProgram();
-  if (htmlFile_) htmlFile_->close();
-  if (textFile_) textFile_->close();
 }
 
 int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
@@ -184,8 +152,7 @@ int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
   }
   if (onItsOwnLine) echoReport(text, screenFailed);
   // Whatever is open keeps what was written: the page first, as on the way out of a good run.
-  htmlFile_.reset();
-  textFile_.reset();
+  program_.abandon();
   try {
     if (console_.isInteractive()) {
       console_.endLine();

@@ -14,6 +14,7 @@ class PosixFileSystem : public FileSystem {
  public:
   std::string readProgram(const std::string& name, std::size_t limit) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
+  void startProgram() override { known_.clear(); }
 
  private:
   /// A file as the system knows it, whatever name or link leads to it.

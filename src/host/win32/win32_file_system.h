@@ -15,6 +15,7 @@ class Win32FileSystem : public FileSystem {
  public:
   std::string readProgram(const std::string& name, std::size_t limit) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
+  void startProgram() override { known_.clear(); }
 
   /// A file as Windows knows it, whatever name or link leads to it: its volume and its number there.
   struct Identity {

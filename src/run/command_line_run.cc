@@ -1,0 +1,296 @@
+#include "run/command_line_run.h"
+
+#include <chrono>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "console/progress_line.h"
+#include "console/stream_screen.h"
+#include "decode/program_file_reader.h"
+#include "host/signal_watch.h"
+#include "output/console_listing.h"
+#include "run/command_line.h"
+#include "run/dialogue.h"
+#include "run/program_run.h"
+#include "run/run_driver.h"
+#include "run/run_options.h"
+#include "run_error.h"
+
+namespace lumvane {
+
+namespace {
+
+constexpr std::string_view kFileNotFound = "File not found";
+constexpr std::string_view kProgramExtension = ".prg";
+constexpr std::string_view kStandardInputName = "standard input";
+// Work shorter than this is over before a progress line would be worth reading.
+constexpr std::uint64_t kProgressDelayMs = 1000;
+// Often enough to look alive, seldom enough to cost nothing.
+constexpr std::uint64_t kProgressIntervalMs = 100;
+
+#if defined(_WIN32)
+constexpr std::string_view kFolderSeparators = "/\\:";
+#else
+constexpr std::string_view kFolderSeparators = "/";
+#endif
+
+bool endsWithProgramExtension(std::string_view name) {
+  if (name.size() < kProgramExtension.size()) return false;
+  name.remove_prefix(name.size() - kProgramExtension.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (c != kProgramExtension[i]) return false;
+  }
+  return true;
+}
+
+// The listing files' names without their extensions: beside the program, or in `folder`.
+std::string listingStemOf(const std::string& name, const std::string& folder) {
+  if (folder.empty()) return name;
+  const std::size_t cut = name.find_last_of(kFolderSeparators);
+  const std::string leaf = cut == std::string::npos ? name : name.substr(cut + 1);
+  const bool separated = kFolderSeparators.find(folder.back()) != std::string_view::npos;
+  return separated ? folder + leaf : folder + "/" + leaf;
+}
+
+std::uint64_t steadyMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Standard output on the terminal that shows the progress line: the line is taken away before
+// anything else lands where it stands.
+class ClearingSink : public ByteSink {
+ public:
+  ClearingSink(ByteSink& out, ProgressLine& progress) : out_(out), progress_(progress) {}
+  void writeBytes(std::string_view bytes) override {
+    progress_.erase();
+    out_.writeBytes(bytes);
+  }
+
+ private:
+  ByteSink& out_;
+  ProgressLine& progress_;
+};
+
+class Batch : public StopQuestion {
+ public:
+  Batch(const CommandLineOptions& options, const CommandLineHost& host)
+      : options_(options),
+        host_(host),
+        progress_(*host.standardError, host.errorColumns),
+        clearing_(*host.standardOutput, progress_),
+        screen_(host.errorIsTerminal && host.outputIsTerminal ? static_cast<ByteSink&>(clearing_)
+                                                              : *host.standardOutput,
+                colourWanted()),
+        listing_(screen_),
+        clock_(host.clockMs ? host.clockMs : std::function<std::uint64_t()>(steadyMs)) {
+    runOptions_.writeText = options.writeText;
+    runOptions_.writeHtml = options.writeHtml;
+    runOptions_.htmlGraphics = options.htmlGraphics;
+    runOptions_.imagePath = options.imagePath;
+  }
+
+  int run();
+
+  bool stopAfterLine() override { return signalPending(); }
+
+ private:
+  bool colourWanted() const {
+    return options_.color == ColorWhen::kAlways ||
+           (options_.color == ColorWhen::kAuto && host_.outputIsTerminal && !host_.noColor);
+  }
+  bool signalPending() const { return host_.signals != nullptr && host_.signals->pending(); }
+  /// Lists one FILE; false when it failed, reported.
+  bool listOne(const std::string& file);
+  /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
+  /// tells that a failure is about the second.
+  std::string readProgram(const std::string& file, bool& withExtension);
+  static std::string shownName(const std::string& file) {
+    return file == "-" ? std::string(kStandardInputName) : file;
+  }
+  std::string readStandardInput();
+  void report(const std::string& name, const std::string& message);
+  void showProgress(std::size_t done, const std::string& file);
+
+  const CommandLineOptions& options_;
+  const CommandLineHost& host_;
+  // The dialogue's answers that the options give, the same for every program but its name.
+  RunOptions runOptions_;
+  ProgressLine progress_;
+  ClearingSink clearing_;
+  StreamScreen screen_;
+  ConsoleListing listing_;
+  std::function<std::uint64_t()> clock_;
+  std::uint64_t startMs_ = 0;
+  std::uint64_t shownMs_ = 0;
+  bool listedBefore_ = false;
+  // Standard output failed: nothing more can be shown, so the run ends.
+  bool outputFailed_ = false;
+};
+
+int Batch::run() {
+  if (host_.errorIsTerminal) startMs_ = clock_();
+  int status = kExitSuccess;
+  const std::size_t count = options_.files.size();
+  for (std::size_t done = 0; done < count && !outputFailed_ && !signalPending(); ++done) {
+    if (host_.errorIsTerminal) showProgress(done, options_.files[done]);
+    if (!listOne(options_.files[done])) status = kExitFailure;
+  }
+  try {
+    if (!outputFailed_) screen_.flush();
+  } catch (const RunError& error) {
+    report("standard output", error.what());
+    status = kExitFailure;
+  }
+  try {
+    progress_.erase();
+  } catch (...) {
+  }
+  return status;
+}
+
+bool Batch::listOne(const std::string& file) {
+  const bool fromInput = file == "-";
+  // Which file a failure is about: the FILE as given, the name with ".prg" that was read in its
+  // place, or a listing being created.
+  enum class Failing { kOperand, kWithExtension, kListing } failing = Failing::kOperand;
+  bool withExtension = false;
+  runOptions_.baseName = fromInput ? std::string() : baseNameOf(file);
+  ProgramRun program(*host_.files, runOptions_);
+  try {
+    // Each program is a run of its own: only its own program and listings are refused as listings.
+    host_.files->startProgram();
+    std::string bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
+    if (options_.outputDir.empty()) {
+      program.open(std::move(bytes), runOptions_.baseName);
+    } else {
+      program.open(std::move(bytes), listingStemOf(runOptions_.baseName, options_.outputDir));
+    }
+    if (!options_.quiet && options_.files.size() > 1) {
+      if (listedBefore_) screen_.endLine();
+      screen_.write("==> " + shownName(file) + " <==");
+      screen_.endLine();
+    }
+    listedBefore_ = true;
+    program.listAndClose(options_.quiet ? nullptr : &listing_, *this);
+    // A progress line on the same terminal comes back only once the listing is out.
+    if (host_.errorIsTerminal && host_.outputIsTerminal) screen_.flush();
+    return true;
+  } catch (const RunError& error) {
+    program.abandon();
+    if (error.site() == FaultSite::kConsoleOutput) {
+      outputFailed_ = true;
+      report("standard output", error.what());
+      return false;
+    }
+    if (withExtension) failing = Failing::kWithExtension;
+    if (error.site() == FaultSite::kOpenListing) failing = Failing::kListing;
+    // The listing so far is out before the message that tells where it stops.
+    try {
+      screen_.finishLine();
+      screen_.flush();
+    } catch (const RunError& outputError) {
+      outputFailed_ = true;
+      report("standard output", outputError.what());
+    }
+    switch (failing) {
+      case Failing::kOperand:
+        report(shownName(file), error.what());
+        break;
+      case Failing::kWithExtension:
+        report(file + std::string(kProgramExtension), error.what());
+        break;
+      case Failing::kListing:
+        report(program.failedListing(), error.what());
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    program.abandon();
+    report(shownName(file), "Out of memory");
+  }
+  return false;
+}
+
+std::string Batch::readProgram(const std::string& file, bool& withExtension) {
+  try {
+    return host_.files->readProgram(file, ProgramFileReader::kByteLimit);
+  } catch (const RunError& error) {
+    // As in the dialogue, a name without its extension finds the program with it.
+    if (error.what() != kFileNotFound || endsWithProgramExtension(file)) throw;
+  }
+  try {
+    return host_.files->readProgram(file + std::string(kProgramExtension), ProgramFileReader::kByteLimit);
+  } catch (const RunError& error) {
+    // Neither is there: the name as given is the one missing.
+    withExtension = error.what() != kFileNotFound;
+    throw;
+  }
+}
+
+std::string Batch::readStandardInput() {
+  std::string bytes(ProgramFileReader::kByteLimit, '\0');
+  std::size_t total = 0;
+  // Each pass takes at least one byte or ends the input, and the bytes are bounded.
+  while (total < bytes.size() && !host_.standardInput->ended()) {
+    const std::size_t got = host_.standardInput->readSome(bytes.data() + total, bytes.size() - total, -1);
+    if (got == 0 && (host_.standardInput->ended() || signalPending())) break;
+    total += got;
+  }
+  bytes.resize(total);
+  return bytes;
+}
+
+void Batch::report(const std::string& name, const std::string& message) {
+  try {
+    progress_.erase();
+    host_.standardError->writeBytes("lumvane: " + name + ": " + message + "\n");
+  } catch (...) {
+    // Standard error is gone too; the exit status still tells.
+  }
+}
+
+void Batch::showProgress(std::size_t done, const std::string& file) {
+  const std::uint64_t now = clock_();
+  if (now - startMs_ < kProgressDelayMs) return;
+  if (progress_.shown() && now - shownMs_ < kProgressIntervalMs) return;
+  shownMs_ = now;
+  try {
+    progress_.show(done, options_.files.size(), file == "-" ? kStandardInputName : std::string_view(file));
+  } catch (...) {
+    // A progress line that cannot be shown is not worth a failure.
+  }
+}
+
+void writeOrFail(ByteSink& out, const std::string& text, int& status) {
+  try {
+    out.writeBytes(text);
+  } catch (const RunError&) {
+    status = kExitFailure;
+  }
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& arguments, const CommandLineHost& host) {
+  const ParsedCommandLine parsed = parseCommandLine(arguments);
+  int status = kExitSuccess;
+  switch (parsed.action) {
+    case ParsedCommandLine::Action::kHelp:
+      writeOrFail(*host.standardOutput, helpText(), status);
+      return status;
+    case ParsedCommandLine::Action::kVersion:
+      writeOrFail(*host.standardOutput, versionText(), status);
+      return status;
+    case ParsedCommandLine::Action::kUsageError:
+      writeOrFail(*host.standardError, usageErrorText(parsed.error), status);
+      return kExitUsage;
+    case ParsedCommandLine::Action::kList:
+      break;
+  }
+  return Batch(parsed.options, host).run();
+}
+
+}  // namespace lumvane

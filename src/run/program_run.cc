@@ -1,0 +1,49 @@
+#include "run/program_run.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "decode/program_file_reader.h"
+#include "output/html_listing_writer.h"
+#include "output/text_listing_writer.h"
+
+namespace lumvane {
+
+void ProgramRun::open(std::string program, const std::string& listingStem) {
+  program_ = std::move(program);
+  if (options_.writeText) {
+    opening_ = listingStem + ".txt";
+    textFile_ = std::make_unique<BufferedFile>(files_.createListing(opening_));
+  }
+  if (options_.writeHtml) {
+    opening_ = listingStem + ".htm";
+    htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(opening_));
+  }
+}
+
+void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop) {
+  // In place rather than on the heap: a batch lists many small programs, each with its own writers.
+  std::vector<Listing*> listings;
+  listings.reserve(3);
+  if (screen != nullptr) listings.push_back(screen);
+  std::optional<TextListingWriter> text;
+  std::optional<HtmlListingWriter> html;
+  if (textFile_) listings.push_back(&text.emplace(textFile_->out()));
+  if (htmlFile_) {
+    const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
+    listings.push_back(&html.emplace(htmlFile_->out(), page));
+  }
+
+  ProgramFileReader reader(program_);
+  ProgramWalker(reader, listings, stop).walkProgram();
+  if (htmlFile_) htmlFile_->close();
+  if (textFile_) textFile_->close();
+}
+
+void ProgramRun::abandon() noexcept {
+  htmlFile_.reset();
+  textFile_.reset();
+}
+
+}  // namespace lumvane

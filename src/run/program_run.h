@@ -1,0 +1,47 @@
+/// One program listed: its listing files opened, the walk to every listing, and the files closed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "decode/listing.h"
+#include "decode/program_walker.h"
+#include "io/buffered_file.h"
+#include "io/file_system.h"
+#include "run/run_options.h"
+
+namespace lumvane {
+
+/// The dialogue and the command line list a program the same way through this: the same files in
+/// the same order, the same listings, the same closing.
+class ProgramRun {
+ public:
+  /// `options` chooses the listing files and the page's settings, and outlives the run.
+  ProgramRun(FileSystem& files, const RunOptions& options) : files_(files), options_(options) {}
+
+  /// Takes the program's bytes, read before any listing file is touched, and creates the listing
+  /// files wanted: `listingStem` + ".txt", then `listingStem` + ".htm".
+  void open(std::string program, const std::string& listingStem);
+
+  /// Walks the program to `screen` (none when null) and the listing files, then closes the page and
+  /// the text file, in that order. A failure is thrown as it comes; `abandon` closes the rest.
+  void listAndClose(Listing* screen, StopQuestion& stop);
+
+  /// Closes whatever is still open, the page first, each keeping what was written; failures are
+  /// dropped, as the run has failed already.
+  void abandon() noexcept;
+
+  /// The listing file that `open` was creating when it failed.
+  const std::string& failedListing() const { return opening_; }
+
+ private:
+  FileSystem& files_;
+  const RunOptions& options_;
+  std::string program_;
+  std::string opening_;
+  // Declared so that they close in the fixed order, the page first, when the run goes.
+  std::unique_ptr<BufferedFile> textFile_;
+  std::unique_ptr<BufferedFile> htmlFile_;
+};
+
+}  // namespace lumvane
