@@ -74,9 +74,8 @@ TEST(ContainerCommandLine, DisksOfEveryDriveMadeByCc1541ListEachProgramInDirecto
     folder.write("second.prg", kSecond);
     std::vector<std::string> arguments = c.options;
     // A SEQ file between the programs is not one of them.
-    for (const std::string& part :
-         {"-n", "DISK", "-f", "hello", "-w", "hello.prg", "-T", "SEQ", "-f", "notes", "-w", "hello.prg", "-f",
-          "SECOND", "-w", "second.prg", c.image}) {
+    for (const char* part : {"-n", "DISK", "-f", "hello", "-w", "hello.prg", "-T", "SEQ", "-f", "notes", "-w",
+                             "hello.prg", "-f", "SECOND", "-w", "second.prg", c.image}) {
       arguments.push_back(part);
     }
     make(folder, *cc1541, arguments);
@@ -168,8 +167,11 @@ TEST(ContainerCommandLine, SharedAndUnportableNamesGetPortableListingFiles) {
                              "==> disks/all.d64:a/b:c*d? <==\n", "==> disks/all.d64:con <=="}) {
     EXPECT_NE(shown.output.find(header), std::string::npos) << header << " in\n" << shown.output;
   }
-  // The second of two equal names is picked by its file's name.
+  // The second of two equal names is picked by its file's name, and headed as it was asked for.
   EXPECT_EQ(lumvane(folder, {"disks/all.d64:game~3"}).output, kThirdListing);
+  EXPECT_EQ(
+      lumvane(folder, {"disks/all.d64:game~3", "disks/all.d64:Game"}).output,
+      headed("disks/all.d64:game~3", kThirdListing) + "\n" + headed("disks/all.d64:Game", kHelloListing));
 }
 
 TEST(ContainerCommandLine, APc64FileIsFoundByItsHeaderWhateverItsName) {

@@ -3,14 +3,18 @@
 #include <chrono>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "console/progress_line.h"
 #include "console/stream_screen.h"
+#include "decode/container_format.h"
+#include "decode/pc64_file.h"
 #include "decode/program_file_reader.h"
 #include "host/signal_watch.h"
 #include "output/console_listing.h"
 #include "run/command_line.h"
+#include "run/container_operand.h"
 #include "run/dialogue.h"
 #include "run/program_run.h"
 #include "run/run_driver.h"
@@ -103,8 +107,14 @@ class Batch : public StopQuestion {
            (options_.color == ColorWhen::kAuto && host_.outputIsTerminal && !host_.noColor);
   }
   bool signalPending() const { return host_.signals != nullptr && host_.signals->pending(); }
-  /// Lists one FILE; false when it failed, reported.
+  /// Lists one FILE, or each program of the container that it is; false when one failed, reported.
   bool listOne(const std::string& file);
+  /// Lists the container's program `index`, shown as `shown`, under a header when `headed`.
+  bool listMember(const ContainerOperand& container, std::size_t index, bool headed,
+                  const std::string& shown);
+  /// Lists one program, shown as `shown` in its header and its messages, into the listing files
+  /// `listingStem` with their extensions; false when it failed, reported.
+  bool listProgram(std::string bytes, const std::string& shown, const std::string& listingStem, bool headed);
   /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
   /// tells that a failure is about the second.
   std::string readProgram(const std::string& file, bool& withExtension);
@@ -154,24 +164,82 @@ int Batch::run() {
 
 bool Batch::listOne(const std::string& file) {
   const bool fromInput = file == "-";
-  // Which file a failure is about: the FILE as given, the name with ".prg" that was read in its
-  // place, or a listing being created.
-  enum class Failing { kOperand, kWithExtension, kListing } failing = Failing::kOperand;
   bool withExtension = false;
+  std::string bytes;
+  try {
+    // Each FILE is a run of its own: only its own program and listings are refused as listings.
+    host_.files->startProgram();
+    try {
+      bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
+    } catch (const RunError& error) {
+      // IMAGE:NAME names no file, but a program in the container IMAGE.
+      if (fromInput || withExtension || file.find(':') == std::string::npos) throw;
+      std::optional<ContainerOperand> container =
+          ContainerOperand::ofMember(*host_.files, file, options_.outputDir);
+      if (!container) throw;
+      if (container->namedMember() == container->size())
+        throw RunError(std::string(kFileNotFound), error.site());
+      return listMember(*container, container->namedMember(), options_.files.size() > 1, file);
+    }
+    const std::string read = withExtension ? file + std::string(kProgramExtension) : file;
+    const std::string_view head = std::string_view(bytes).substr(0, kContainerSignatureSize);
+    // Standard input can hold one program only, so of the containers only a PC64 file is read there.
+    const ContainerFormat format =
+        fromInput ? (Pc64File::hasSignature(head) ? ContainerFormat::kPc64File : ContainerFormat::kNone)
+                  : containerFormatOf(read, head);
+    if (format == ContainerFormat::kTapeArchive || format == ContainerFormat::kDiskImage) {
+      const ContainerOperand container(*host_.files, read, format, options_.outputDir);
+      bool listed = true;
+      for (std::size_t i = 0; i < container.size() && !outputFailed_ && !signalPending(); ++i) {
+        listed = listMember(container, i, true, container.shownName(i)) && listed;
+      }
+      return listed;
+    }
+    if (format == ContainerFormat::kPc64File) {
+      // The header is no part of the program, which may be as long as a program file is.
+      if (!fromInput && bytes.size() >= ProgramFileReader::kByteLimit) {
+        bytes = host_.files->readProgram(read, ProgramFileReader::kByteLimit + Pc64File::kHeaderSize);
+      }
+      bytes = Pc64File(bytes).program(0);
+    }
+  } catch (const RunError& error) {
+    report(withExtension ? file + std::string(kProgramExtension) : shownName(file), error.what());
+    return false;
+  } catch (const std::bad_alloc&) {
+    report(shownName(file), "Out of memory");
+    return false;
+  }
   runOptions_.baseName = fromInput ? std::string() : baseNameOf(file);
+  const std::string stem = options_.outputDir.empty()
+                               ? runOptions_.baseName
+                               : listingStemOf(runOptions_.baseName, options_.outputDir);
+  return listProgram(std::move(bytes), shownName(file), stem, options_.files.size() > 1);
+}
+
+bool Batch::listMember(const ContainerOperand& container, std::size_t index, bool headed,
+                       const std::string& shown) {
+  std::string bytes;
+  try {
+    bytes = container.program(index);
+  } catch (const RunError& error) {
+    report(shown, error.what());
+    return false;
+  } catch (const std::bad_alloc&) {
+    report(shown, "Out of memory");
+    return false;
+  }
+  runOptions_.baseName = shown;
+  return listProgram(std::move(bytes), shown, container.listingStem(index), headed);
+}
+
+bool Batch::listProgram(std::string bytes, const std::string& shown, const std::string& listingStem,
+                        bool headed) {
   ProgramRun program(*host_.files, runOptions_);
   try {
-    // Each program is a run of its own: only its own program and listings are refused as listings.
-    host_.files->startProgram();
-    std::string bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
-    if (options_.outputDir.empty()) {
-      program.open(std::move(bytes), runOptions_.baseName);
-    } else {
-      program.open(std::move(bytes), listingStemOf(runOptions_.baseName, options_.outputDir));
-    }
-    if (!options_.quiet && options_.files.size() > 1) {
+    program.open(std::move(bytes), listingStem);
+    if (!options_.quiet && headed) {
       if (listedBefore_) screen_.endLine();
-      screen_.write("==> " + shownName(file) + " <==");
+      screen_.write("==> " + shown + " <==");
       screen_.endLine();
     }
     listedBefore_ = true;
@@ -186,8 +254,6 @@ bool Batch::listOne(const std::string& file) {
       report("standard output", error.what());
       return false;
     }
-    if (withExtension) failing = Failing::kWithExtension;
-    if (error.site() == FaultSite::kOpenListing) failing = Failing::kListing;
     // The listing so far is out before the message that tells where it stops.
     try {
       screen_.finishLine();
@@ -196,20 +262,10 @@ bool Batch::listOne(const std::string& file) {
       outputFailed_ = true;
       report("standard output", outputError.what());
     }
-    switch (failing) {
-      case Failing::kOperand:
-        report(shownName(file), error.what());
-        break;
-      case Failing::kWithExtension:
-        report(file + std::string(kProgramExtension), error.what());
-        break;
-      case Failing::kListing:
-        report(program.failedListing(), error.what());
-        break;
-    }
+    report(error.site() == FaultSite::kOpenListing ? program.failedListing() : shown, error.what());
   } catch (const std::bad_alloc&) {
     program.abandon();
-    report(shownName(file), "Out of memory");
+    report(shown, "Out of memory");
   }
   return false;
 }
