@@ -188,6 +188,11 @@ TEST(ContainerCommandLine, APc64FileIsFoundByItsHeaderWhateverItsName) {
     EXPECT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.errors;
     EXPECT_EQ(result.output, kHelloListing);
   }
+  // Standard input can hold one as well.
+  PipedRun run;
+  run.command = {LUMVANE_BINARY, "-"};
+  run.input = pc64;
+  EXPECT_EQ(runPiped(run).output, kHelloListing);
   // It is one program, listed into files named after the file as any program is.
   EXPECT_EQ(folder.read("hello.p00.txt"), "10 PRINT \"HI\"\r\n");
   EXPECT_EQ(folder.read("renamed.txt"), "10 PRINT \"HI\"\r\n");
@@ -224,7 +229,8 @@ TEST(ContainerCommandLine, DamageIsReportedForTheMemberAndTheRestIsListed) {
   folder.write("short.d64", "not a disk");
   folder.write("hello.prg", kHello);
 
-  const PipedResult result = lumvane(folder, {"damaged.d64", "looped.d64", "short.d64", "hello.prg"});
+  const PipedResult result = lumvane(
+      folder, {"damaged.d64", "looped.d64", "short.d64", "looped.d64:game", "damaged.d64:Loop", "hello.prg"});
   EXPECT_TRUE(result.status.exitedWith(1)) << result.status;
   EXPECT_EQ(result.output, headed("damaged.d64:hello", kHelloListing) + "\n" +
                                headed("damaged.d64:second", kSecondListing) + "\n" +
@@ -235,7 +241,11 @@ TEST(ContainerCommandLine, DamageIsReportedForTheMemberAndTheRestIsListed) {
       "lumvane: looped.d64: Bad record number: the directory's chain of sectors comes back to track 18 "
       "sector 1\n"
       "lumvane: short.d64: Bad record number: the disk image has 10 bytes, the size of no 1541, 1571 or 1581 "
-      "disk\n");
+      "disk\n"
+      "lumvane: looped.d64:game: Bad record number: the directory's chain of sectors comes back to track 18 "
+      "sector 1\n"
+      "lumvane: damaged.d64:Loop: Bad record number: loop's chain of sectors comes back to track 1 sector "
+      "1\n");
 }
 
 }  // namespace lumvane
