@@ -2,6 +2,8 @@
 
 include(GNUInstallDirs)
 install(TARGETS lumvane lumvane_tokenize lumvane_glyphs RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where bash-completion looks for a command's completion when the command is first completed.
+install(FILES ${PROJECT_SOURCE_DIR}/completions/lumvane DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 if(TARGET lumvane_glyph_set)
   install(DIRECTORY ${LUMVANE_GLYPH_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumvane/glyphs)
 endif()

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   SignalWatch signals(terminal);
   const std::vector<std::string> arguments = programArguments(argc, argv);
   if (!arguments.empty()) {
+    endQuietlyWhenOutputCloses();
     const int status = listFromCommandLine(arguments, terminal, signals);
     if (signals.pending()) signals.raiseAgain();
     return status;

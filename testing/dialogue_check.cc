@@ -270,16 +270,19 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
   const auto showAndCheck = [&](const std::string& after) {
     bytes.clear();
     echo.show(editor.text(), editor.cursor(), bytes);
+    // Decided before the terminal model sees the echo: a character that libvterm takes as wide
+    // where the program takes it as narrow makes libvterm write through a null pointer on a row
+    // too narrow for it.
+    if (!terminalSizesAllAlike(editor.text())) {
+      outcome.checked = false;
+      return std::string();
+    }
     screen.feed(bytes);
     // Nothing sent and nothing changed: the screen is the one already checked.
     if (bytes.empty() && editor.text() == checkedText && editor.cursor() == checkedCursor)
       return std::string();
     checkedText = editor.text();
     checkedCursor = editor.cursor();
-    if (!terminalSizesAllAlike(editor.text())) {
-      outcome.checked = false;
-      return std::string();
-    }
     std::string failure =
         checkLineOnScreen(screen, width, startCell, editor.text(), editor.cursor(), CursorAt::kCursor);
     if (failure.empty() && editor.text().size() > setUp.maxLength) failure = "the line is over its limit";

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "tables/char_tables.h"
+#include "tables/hex_digits.h"
 #include "testing/recording_console.h"
 
 namespace lumvane {
@@ -74,8 +75,8 @@ inline std::string referencePageEntry(std::uint8_t code, bool inQuote, bool grap
     }
     return out;
   }
-  constexpr char kHex[] = "0123456789abcdef";
-  out = "<IMG SRC=" + std::string(encodedPath) + kHex[entry.image >> 4] + kHex[entry.image & 0xF] + ".bmp";
+  out = "<IMG SRC=" + std::string(encodedPath) + lowerHexDigit(entry.image >> 4) +
+        lowerHexDigit(entry.image) + ".bmp";
   if (entry.text.size() > 1 && entry.text[0] == '{' && entry.text != "{SYM}") {
     out += " ALT=";
     for (const char c : entry.text) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tables/hex_digits.h"
+
 namespace lumvane {
 
 /// `text` with its CR bytes left out, so that CR LF lines compare with LF ones.
@@ -19,12 +21,11 @@ inline std::string withoutCarriageReturns(const std::string& text) {
 /// The LOAD address line that the program file `program` must give, worked out from its first two
 /// bytes; a byte that the file does not have counts as 0, as the walk reads it.
 inline std::string loadAddressLine(std::string_view program) {
-  constexpr char kHex[] = "0123456789ABCDEF";
   const unsigned low = program.size() > 0 ? static_cast<unsigned char>(program[0]) : 0;
   const unsigned high = program.size() > 1 ? static_cast<unsigned char>(program[1]) : 0;
   const unsigned address = low + 256 * high;
   std::string line = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) line += kHex[(address >> shift) & 0xF];
+  for (int shift = 12; shift >= 0; shift -= 4) line += upperHexDigit(address >> shift);
   return line;
 }
 

@@ -1,5 +1,4 @@
-/// Program files made from numbered lines, read back the plain way, and walked into listings as a run walks
-/// them.
+/// Program files read back the plain way into numbered lines, and walked into listings as a run walks them.
 #pragma once
 
 #include <cstddef>
@@ -10,33 +9,9 @@
 #include "decode/listing.h"
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
+#include "testing/program_file.h"
 
 namespace lumvane {
-
-struct NumberedLine {
-  unsigned number = 0;
-  std::string body;
-};
-
-/// A program file loaded at `loadAddress`: each line with the link to the next one, then the end link.
-inline std::string programFile(const std::vector<NumberedLine>& lines, unsigned loadAddress = 0x1001) {
-  const auto word = [](std::string& out, unsigned value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-  };
-  std::string file;
-  word(file, loadAddress);
-  for (const NumberedLine& line : lines) {
-    // The link is the address of the next line: this one's two words, its body and its end byte on.
-    word(file, loadAddress + static_cast<unsigned>(file.size()) - 2 + 4 +
-                   static_cast<unsigned>(line.body.size()) + 1);
-    word(file, line.number);
-    file += line.body;
-    file += '\0';
-  }
-  word(file, 0);
-  return file;
-}
 
 /// The lines of a program file that reaches its end link within the size limit, read the plain way,
 /// a byte at a time; a file that does not gives the lines before the fault.

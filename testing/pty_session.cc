@@ -186,25 +186,6 @@ std::ostream& operator<<(std::ostream& os, const ChildStatus& status) {
   return os << "killed by signal " << status.signal;
 }
 
-std::string programFile(const std::vector<FixtureLine>& lines, unsigned loadAddress) {
-  std::string file;
-  const auto putWord = [&file](unsigned value) {
-    file += static_cast<char>(value & 0xFF);
-    file += static_cast<char>((value >> 8) & 0xFF);
-  };
-  putWord(loadAddress);
-  for (const FixtureLine& line : lines) {
-    // The load address is where the first record lies; each link holds the next record's address.
-    const std::size_t next = file.size() + 4 + line.body.size() + 1;
-    putWord(static_cast<unsigned>(loadAddress + next - 2));
-    putWord(line.number);
-    file += line.body;
-    file += '\0';
-  }
-  putWord(0);
-  return file;
-}
-
 PtySession::PtySession(const PtyOptions& options) {
   winsize size{};
   size.ws_col = options.columns;

@@ -45,15 +45,6 @@ constexpr bool kSanitizedBuild = false;
 /// Waits short enough that a broken run fails fast, long enough for a loaded machine.
 constexpr int kWaitMs = 3000;
 
-/// One line record of a fixture program: its number and its body bytes, without the end byte.
-struct FixtureLine {
-  unsigned number;
-  std::string body;
-};
-
-/// A program file: the load address, the line records linked as a real machine links them, the end link.
-std::string programFile(const std::vector<FixtureLine>& lines, unsigned loadAddress = 0x1001);
-
 struct PtyOptions {
   unsigned short columns = 80;
   unsigned short rows = 30;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tables/hex_digits.h"
+
 #if LUMVANE_HAVE_VTERM
 
 #include <vterm.h>
@@ -62,10 +64,7 @@ ScreenModel::Cell cellOf(const VTermScreenCell& cell) {
 static_assert(ScreenModel::kMarksKept + 1 == VTERM_MAX_CHARS_PER_CELL,
               "a cell keeps its character and the marks");
 
-std::string hexByte(unsigned char byte) {
-  const char digits[] = "0123456789ABCDEF";
-  return std::string{digits[byte >> 4], digits[byte & 15]};
-}
+std::string hexByte(unsigned char byte) { return std::string{upperHexDigit(byte >> 4), upperHexDigit(byte)}; }
 
 // The bytes sent, taken as UTF-8 as they arrive: a character may be cut between two feeds. The
 // terminal shows a byte that is no UTF-8 as a replacement character and acts on a C1 control of

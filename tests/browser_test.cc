@@ -24,8 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "tables/bitmap_file_name.h"
 #include "tables/char_tables.h"
 #include "testing/listing_text.h"
+#include "testing/program_file.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 #include "testing/test_files.h"
@@ -253,9 +255,8 @@ Listing expectedGraphics(const std::string& program, const CharTables& tables,
         listing.text += std::string(entry.text);
         continue;
       }
-      constexpr char kHex[] = "0123456789abcdef";
       Image image;
-      image.source = std::string(imagePath) + kHex[entry.image >> 4] + kHex[entry.image & 15] + ".bmp";
+      image.source = std::string(imagePath) + std::string(bitmapFileName(entry.image));
       std::string alt;
       for (const char c : entry.text) {
         if (c != ' ') alt += c;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tables/char_tables.h"
+#include "testing/listing_text.h"
 #include "testing/program_generator.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
@@ -248,6 +250,8 @@ TEST(RunBudget, TypicalProgramWithTextListingRunsInFewInstructions) {
 constexpr double kTextSlopeLimit = 36;
 constexpr double kBothFilesSlopeLimit = 55;
 constexpr long kLoadOnlyLimit = 35000;
+constexpr long kLoadOnlyPageLimit = 40000;
+constexpr long kLoadOnlyPicturesLimit = 45000;
 
 // The instructions of one whole run in stream mode, in the environment of `env -i PATH=/usr/bin:/bin`.
 long countRun(const std::string& valgrind, const std::string& program, const std::string& answers) {
@@ -266,11 +270,22 @@ long countRun(const std::string& valgrind, const std::string& program, const std
 TEST(RunBudget, InstructionsPerProgramByteAndForAnEmptyProgramStayWithinTheLimits) {
   SKIP_UNLESS_COUNTABLE();
   REQUIRE_TOOL(valgrind, "valgrind");
-  const long loadOnly = countRun(*valgrind, std::string("\x01\x10\x00\x00", 4), "yn");
-  ASSERT_GT(loadOnly, 0);
-  EXPECT_LE(loadOnly, kLoadOnlyLimit);
-  std::cout << "[ figures  ] instructions, whole run, load address and end link only, text listing: "
-            << loadOnly << "\n";
+  struct Fixed {
+    const char* what;
+    const char* answers;
+    long limit;
+  };
+  // The page's entries, pictures and all, are made when the program is compiled, not on each run.
+  for (const Fixed& c :
+       {Fixed{"text listing", "yn", kLoadOnlyLimit}, Fixed{"page", "nyn", kLoadOnlyPageLimit},
+        Fixed{"page with pictures", "nyyimages/\n", kLoadOnlyPicturesLimit}}) {
+    SCOPED_TRACE(c.what);
+    const long loadOnly = countRun(*valgrind, std::string("\x01\x10\x00\x00", 4), c.answers);
+    ASSERT_GT(loadOnly, 0);
+    EXPECT_LE(loadOnly, c.limit);
+    std::cout << "[ figures  ] instructions, whole run, load address and end link only, " << c.what << ": "
+              << loadOnly << "\n";
+  }
 
   struct Case {
     const char* what;
@@ -326,11 +341,7 @@ std::vector<Shown> expectedListing(const std::string& program) {
   auto byteAt = [&program](std::size_t at) -> unsigned {
     return at < program.size() ? static_cast<unsigned char>(program[at]) : 0;
   };
-  constexpr char kHex[] = "0123456789ABCDEF";
-  const unsigned load = byteAt(0) | byteAt(1) << 8;
-  std::string loadLine = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) loadLine += kHex[(load >> shift) & 15];
-  show(loadLine, 15);
+  show(loadAddressLine(program), 15);
   std::size_t at = 2;
   for (std::size_t lines = 0; lines < program.size(); ++lines) {
     const unsigned link = byteAt(at) | byteAt(at + 1) << 8;
@@ -531,6 +542,106 @@ TEST(TerminalBudget, ListingReachesTheTerminalInFewWrites) {
       << listingBytes << " bytes";
   std::cout << "[ figures  ] terminal writes for the listing of a 32767-byte program: " << listingWrites
             << " for " << listingBytes << " bytes; " << screenWrites << " writes in the whole run\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line: standard output a pipe, each run counted whole.
+
+// The instructions of one whole command-line run in `folder`, in the environment of
+// `env -i PATH=/usr/bin:/bin`.
+long countCommandLine(const std::string& valgrind, const ScratchFolder& folder,
+                      const std::vector<std::string>& arguments) {
+  const std::string profile = folder.pathOf("callgrind.out");
+  PipedRun run;
+  run.directory = folder.path();
+  run.timeoutMs = 120000;
+  run.launcher = {valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile};
+  run.command = {LUMVANE_BINARY};
+  run.command.insert(run.command.end(), arguments.begin(), arguments.end());
+  run.environment = std::vector<std::string>{"PATH=/usr/bin:/bin"};
+  const PipedResult result = runPiped(run);
+  EXPECT_TRUE(result.status.exitedWith(0)) << result.status << "\n" << result.errors;
+  const long count = instructionCount(readAll(profile));
+  std::filesystem::remove(profile);
+  return count;
+}
+
+TEST(CommandLineBudget, OneProgramCostsNoMoreThanTheDialoguesLimits) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(valgrind, "valgrind");
+  {
+    ScratchFolder folder;
+    folder.write("prog.prg", std::string("\x01\x10\x00\x00", 4));
+    const long loadOnly = countCommandLine(*valgrind, folder, {"-t", "prog.prg"});
+    ASSERT_GT(loadOnly, 0);
+    EXPECT_LE(loadOnly, kLoadOnlyLimit);
+    std::cout << "[ figures  ] instructions, command line, load address and end link only, text listing: "
+              << loadOnly << "\n";
+  }
+  std::vector<std::pair<double, double>> points;
+  for (const std::size_t size : {std::size_t{1024}, std::size_t{4096}, std::size_t{16384}, kMaxProgramSize}) {
+    ScratchFolder folder;
+    folder.write("prog.prg", generateProgram(31, size));
+    const long count = countCommandLine(*valgrind, folder, {"-t", "prog.prg"});
+    ASSERT_GT(count, 0);
+    points.emplace_back(static_cast<double>(size), static_cast<double>(count));
+  }
+  double meanSize = 0, meanCount = 0;
+  for (const auto& [size, count] : points) {
+    meanSize += size / points.size();
+    meanCount += count / points.size();
+  }
+  double covariance = 0, variance = 0;
+  for (const auto& [size, count] : points) {
+    covariance += (size - meanSize) * (count - meanCount);
+    variance += (size - meanSize) * (size - meanSize);
+  }
+  const double slope = covariance / variance;
+  EXPECT_LE(slope, kTextSlopeLimit);
+  std::cout << "[ figures  ] instructions per program byte, command line, text listing and standard output: "
+            << slope << "\n";
+}
+
+// Many small programs listed in one process against a dialogue run for each. The dialogue's runs are
+// counted for a sample and the rest taken as their mean.
+constexpr std::size_t kBatchPrograms = 1000;
+constexpr std::size_t kDialogueSample = 8;
+// The part of the dialogue runs' instructions that the batch may take; the walk itself, the same in
+// both, is most of what is left.
+constexpr double kBatchShareLimit = 0.4;
+
+TEST(CommandLineBudget, ABatchOfSmallProgramsCostsAFractionOfADialogueRunForEach) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(valgrind, "valgrind");
+  ScratchFolder folder;
+  std::vector<std::string> arguments{"-t", "-q"};
+  std::vector<std::string> programs;
+  // 100 to 900 bytes, as the small programs of a collection are.
+  for (std::size_t i = 0; i < kBatchPrograms; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    folder.write(name + ".prg",
+                 generateProgram(static_cast<std::uint32_t>(100 + i % 50), 100 + (i % 50) * 16));
+    arguments.push_back(name + ".prg");
+  }
+  const long batch = countCommandLine(*valgrind, folder, arguments);
+  ASSERT_GT(batch, 0);
+  EXPECT_TRUE(endsWith(folder.read("p999.txt"), "\r\n"));
+
+  double dialogueSum = 0;
+  for (std::size_t i = 0; i < kDialogueSample; ++i) {
+    const std::size_t which = i * (50 / kDialogueSample);
+    const long count =
+        countRun(*valgrind, generateProgram(static_cast<std::uint32_t>(100 + which), 100 + which * 16), "yn");
+    ASSERT_GT(count, 0);
+    dialogueSum += static_cast<double>(count);
+  }
+  const double dialogues = dialogueSum / kDialogueSample * kBatchPrograms;
+  const double share = static_cast<double>(batch) / dialogues;
+  EXPECT_LE(share, kBatchShareLimit);
+  std::cout << "[ figures  ] instructions, " << kBatchPrograms
+            << " small programs with -t -q in one process: " << batch << " ("
+            << batch / static_cast<long>(kBatchPrograms) << " a program), against about "
+            << static_cast<long>(dialogues) << " for a dialogue run each: " << share << " of it\n";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/program_file.h"
 #include "testing/program_generator.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
@@ -183,6 +184,19 @@ TEST(CommandLine, MistakesInTheOptionsWriteNothingAndExitWithTwo) {
     EXPECT_EQ(c.error + "Try 'lumvane --help'.\n", result.errors);
     EXPECT_EQ(std::vector<std::string>{"game.prg"}, folder.names());
   }
+}
+
+TEST(CommandLine, AReaderThatGoesAwayEndsTheRunWithoutAWord) {
+  ScratchFolder folder;
+  // Far more than a pipe holds, so that the run is still writing when head has gone.
+  folder.write("big.prg", generateProgram(5, kMaxProgramSize));
+  PipedRun run;
+  run.command = {"/bin/sh", "-c", std::string(LUMVANE_BINARY) + " big big big big | head -n 1"};
+  run.directory = folder.path();
+  const PipedResult result = runPiped(run);
+  EXPECT_TRUE(result.status.exitedWith(0)) << result.status;
+  EXPECT_EQ("==> big <==\n", result.output);
+  EXPECT_EQ("", result.errors);
 }
 
 TEST(CommandLine, HelpAndVersionExitWithZero) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_file.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 
@@ -297,14 +298,14 @@ TEST(FaultMatrix, ProgramOverTheSizeLimitEndsWithBadRecordNumber) {
   constexpr std::size_t kReadable = 32767;
   const std::string body =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWX";
-  std::vector<FixtureLine> lines;
+  std::vector<NumberedLine> lines;
   for (unsigned number = 10; lines.size() * (body.size() + 5) < kReadable + 500; number += 10) {
     lines.push_back({number, body});
   }
   // What the walk can write before it needs the byte past the limit: whole lines, then the one begun.
   std::string expected;
   std::size_t position = 2;
-  for (const FixtureLine& line : lines) {
+  for (const NumberedLine& line : lines) {
     if (position + 4 > kReadable) break;
     position += 4;
     expected += std::to_string(line.number) + " ";
@@ -337,7 +338,7 @@ namespace {
 // 160 lines of PRINT"{C=K}{C=K}...": the listing shown is five times the program's size, far more than
 // a small pipe and the screen's buffer hold, so a reader that stops leaves the run waiting halfway.
 std::string longListingProgram() {
-  std::vector<FixtureLine> lines;
+  std::vector<NumberedLine> lines;
   for (unsigned number = 10; lines.size() < 160; number += 10) {
     lines.push_back({number, "\x99\"" + std::string(190, '\xa1') + "\""});
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/bitmap_file_name.h"
 #include "testing/bmp_reader.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
@@ -47,7 +48,7 @@ TEST(GlyphsTool, WritesEveryBitmapAndLeavesTheRestOfTheFolderAlone) {
   EXPECT_EQ(run.errors, "");
 
   std::vector<std::string> expected = {"notes.txt", "zz.bmp"};
-  for (const int name : bitmapNames()) expected.push_back(bitmapFileName(name));
+  for (const int name : bitmapNames()) expected.emplace_back(bitmapFileName(name));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.names(), expected);
   EXPECT_EQ(folder.read("notes.txt"), "mine\n");
@@ -55,7 +56,7 @@ TEST(GlyphsTool, WritesEveryBitmapAndLeavesTheRestOfTheFolderAlone) {
 
   for (const int name : bitmapNames()) {
     SCOPED_TRACE(bitmapFileName(name));
-    const DecodedBmp decoded = decodeBmp(folder.read(bitmapFileName(name)));
+    const DecodedBmp decoded = decodeBmp(folder.read(std::string(bitmapFileName(name))));
     EXPECT_EQ(decoded.problem, "");
     EXPECT_EQ(decoded.rows, rowsOf(GlyphSet::builtIn().forBitmap(name)));
   }
@@ -64,7 +65,7 @@ TEST(GlyphsTool, WritesEveryBitmapAndLeavesTheRestOfTheFolderAlone) {
 TEST(GlyphsTool, AFolderItCannotFillGetsAClearErrorAndAFailingExit) {
   ScratchFolder folder;
   folder.write("plain-file", "");
-  const std::string first = bitmapFileName(bitmapNames().front());
+  const std::string first(bitmapFileName(bitmapNames().front()));
   ScratchFolder full;
   const bool haveFullDevice = std::filesystem::exists("/dev/full");
   // The first bitmap leads to a device that is always full, as a disk without room would be.
@@ -106,7 +107,7 @@ TEST(GlyphsTool, AFolderWithoutWritePermissionIsRefused) {
   ::chmod(folder.path().c_str(), 0755);
   EXPECT_TRUE(run.status.exitedWith(1)) << run.status;
   EXPECT_EQ(run.errors, "lumvane_glyphs: cannot write " +
-                            folder.pathOf(bitmapFileName(bitmapNames().front())) +
+                            folder.pathOf(std::string(bitmapFileName(bitmapNames().front()))) +
                             ": Path/File access error\n");
   EXPECT_TRUE(folder.names().empty());
 }

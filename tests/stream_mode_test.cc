@@ -6,6 +6,7 @@
 
 #include "run/run_driver.h"
 #include "run/run_options.h"
+#include "testing/program_file.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 #include "version.h"

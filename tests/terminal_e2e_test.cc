@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tables/char_tables.h"
+#include "tables/hex_digits.h"
+#include "testing/program_file.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 #include "testing/screen_model.h"
@@ -75,7 +77,7 @@ std::string printable(std::string_view bytes) {
     } else if (c == '\n') {
       text += "\\n";
     } else if (byte < 0x20 || byte >= 0x7f) {
-      text += "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 15];
+      text += "\\x" + std::string{lowerHexDigit(byte >> 4), lowerHexDigit(byte)};
     } else {
       text += c;
     }
@@ -133,7 +135,7 @@ int countOf(std::string_view text, std::string_view part) {
 }
 
 // The pieces the console writes for one program line: the line number text, then one per body byte.
-std::vector<std::string> piecesOf(const FixtureLine& line) {
+std::vector<std::string> piecesOf(const NumberedLine& line) {
   std::vector<std::string> pieces{std::to_string(line.number) + " "};
   bool inQuote = false;
   for (const char c : line.body) {
@@ -389,7 +391,7 @@ TEST_F(TerminalRun, CtrlCBreaksTheLineAndWaitsForAKey) {
 }
 
 TEST_F(TerminalRun, EscBetweenLinesStopsTheListingAndThePageKeepsItsFoot) {
-  std::vector<FixtureLine> lines;
+  std::vector<NumberedLine> lines;
   for (unsigned number = 1; number <= 400; ++number) lines.push_back({number, "\x99 \"LINE\" \xaa 1"});
   folder.write("long.prg", programFile(lines));
   struct Case {
@@ -422,7 +424,7 @@ TEST_F(TerminalRun, EscBetweenLinesStopsTheListingAndThePageKeepsItsFoot) {
 }
 
 TEST_F(TerminalRun, PiecesAreNeverSplitOnAWiderOrNarrowerWindow) {
-  const std::vector<FixtureLine> lines = {
+  const std::vector<NumberedLine> lines = {
       {10, std::string(30, '\x99')},
       {20, "\"" +
                [] {
@@ -456,7 +458,7 @@ TEST_F(TerminalRun, PiecesAreNeverSplitOnAWiderOrNarrowerWindow) {
     const int row = model.lastRowStartingWith("LOAD address $1001");
     ASSERT_GE(row, 0);
     int next = row + 1;
-    for (const FixtureLine& line : lines) {
+    for (const NumberedLine& line : lines) {
       const std::vector<std::string> pieces = piecesOf(line);
       std::size_t length = 0;
       for (const std::string& piece : pieces) length += piece.size();
@@ -623,9 +625,9 @@ namespace {
 
 // 160 lines of PRINT"{RVS ON}{RVS ON}...": the screen gets eight times the program's bytes, more than the
 // terminal's buffers and the program's own hold, so a terminal that stops reading stops the run halfway.
-const std::vector<FixtureLine>& longListingLines() {
-  static const std::vector<FixtureLine> lines = [] {
-    std::vector<FixtureLine> made;
+const std::vector<NumberedLine>& longListingLines() {
+  static const std::vector<NumberedLine> lines = [] {
+    std::vector<NumberedLine> made;
     for (unsigned number = 10; made.size() < 160; number += 10) {
       made.push_back({number, "\x99\"" + std::string(190, '\x12') + "\""});
     }
@@ -636,7 +638,7 @@ const std::vector<FixtureLine>& longListingLines() {
 
 std::string longTextListing() {
   std::string text;
-  for (const FixtureLine& line : longListingLines()) {
+  for (const NumberedLine& line : longListingLines()) {
     text += std::to_string(line.number) + " PRINT\"";
     for (int i = 0; i < 190; ++i) text += "{RVS ON}";
     text += "\"\r\n";
@@ -1072,9 +1074,9 @@ TEST_F(TerminalRun, ResizedWindowIsDrawnAgainAndTheRowsAfterFollowItsWidth) {
     for (const std::string& question : {kTextQuestion, kHtmlQuestion, kLoadLine}) {
       expectDialogue(question.substr(0, question.size() - 2));
     }
-    for (const FixtureLine& line :
-         {FixtureLine{10, std::string(12, '\x99') + "\"" + std::string(9, '\x1c') + "\""},
-          FixtureLine{20, "\x8f " + std::string(70, 'Z')}}) {
+    for (const NumberedLine& line :
+         {NumberedLine{10, std::string(12, '\x99') + "\"" + std::string(9, '\x1c') + "\""},
+          NumberedLine{20, "\x8f " + std::string(70, 'Z')}}) {
       const std::vector<std::string> pieces = piecesOf(line);
       std::size_t length = 0;
       for (const std::string& piece : pieces) length += piece.size();
@@ -1114,7 +1116,7 @@ TEST_F(TerminalRun, ResizeDuringTheListingShapesTheRowsThatFollow) {
   std::vector<std::string> rows(end.rows.begin(), end.rows.begin() + closing);
   // The first row in view may be the tail of a line's rows; the rest are whole.
   rows.erase(rows.begin());
-  const FixtureLine last = longListingLines().back();
+  const NumberedLine last = longListingLines().back();
   std::vector<std::string> pieces = piecesOf(last);
   std::size_t inView = 0;
   for (const std::string& row : rows) inView += row.size();

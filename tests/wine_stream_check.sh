@@ -72,6 +72,43 @@ check "a listing that is the program through a symbolic link" "$hello" 'game\nyn
 check "a page that is the program through a hard link" "$hello" 'game\nny' 'ln game.prg game.htm'
 check "a page that is the text listing through a link" "$hello" 'game\nyyn' 'printf old > game.txt; ln -s game.txt game.htm'
 
+# check_args NAME NATIVE_ARGS WINDOWS_ARGS [SETUP]: the command line, its arguments as shell words;
+# the Windows side is given a wildcard unexpanded where the native shell expands it, as the Windows
+# shells leave that to the program.
+check_args() {
+  name=$1 native_args=$2 windows_args=$3 setup=${4:-}
+  for side in native windows; do
+    rm -rf "${work:?}/$side"
+    mkdir "$work/$side"
+    cp "$hello" "$work/$side/game.prg"
+    cp "$top/examples/colours.prg" "$work/$side/colours.prg"
+    cp "$top/examples/graphics.prg" "$work/$side/graphics.prg"
+    if [ -n "$setup" ]; then (cd "$work/$side" && eval "$setup"); fi
+  done
+  if (cd "$work/native" && eval "\"\$native\" $native_args" < /dev/null > screen.out 2> errors.out); then ns=0; else ns=$?; fi
+  if (cd "$work/windows" && eval "\"\$wine\" \"\$windows\" $windows_args" < /dev/null > screen.out 2> errors.out); then ws=0; else ws=$?; fi
+  if [ "$ns" = "$ws" ] && diff -r "$work/native" "$work/windows" > "$work/diff" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: command line, $name: exit $ns natively, $ws under wine"
+    head -n 20 "$work/diff"
+  fi
+}
+
+check_args "one program" "game" "game"
+check_args "text, page and colour" "-tp --color=always game.prg colours" "-tp --color=always game.prg colours"
+check_args "pictures with a path" "-t '--graphics=my pics/' graphics.PRG" "-t '--graphics=my pics/' graphics.PRG" \
+  "mv graphics.prg graphics.PRG"
+check_args "a wildcard" "-t -p -q *.prg" "-t -p -q '*.prg'"
+check_args "a wildcard in a folder" "-t -q sub/*.prg" "-t -q 'sub/*.prg'" "mkdir sub; cp game.prg colours.prg sub"
+check_args "a wildcard that matches nothing" "'*.bas'" "'*.bas'"
+check_args "a missing file among good ones" "-t game missing colours" "-t game missing colours"
+check_args "an output folder" "-t -q -o out game colours" "-t -q -o out game colours" "mkdir out"
+check_args "a UTF-8 name" "-t Grüße" "-t Grüße" "mv game.prg Grüße.prg"
+check_args "a mistake in the options" "-t -z game" "-t -z game"
+check_args "standard input with a listing file" "-t -" "-t -"
+
 # Ctrl+C in the console (wine turns SIGINT into that event) during the listing ends the run after the
 # line being written, with the text listing whole up to it; the listing is held up by a screen that
 # does not read for a while, so that the request comes in the middle of it.

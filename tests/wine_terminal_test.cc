@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tables/char_tables.h"
+#include "testing/program_file.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 #include "testing/screen_model.h"
@@ -277,7 +278,7 @@ TEST_F(WineTerminal, CtrlCBreaksTheLineAndWaitsForAKey) {
 }
 
 TEST_F(WineTerminal, EscBetweenLinesStopsTheListing) {
-  std::vector<FixtureLine> lines;
+  std::vector<NumberedLine> lines;
   for (unsigned number = 1; number <= 400; ++number) lines.push_back({number, "\x99 \"LINE\" \xaa 1"});
   folder.write("long.prg", programFile(lines));
   auto session = start();

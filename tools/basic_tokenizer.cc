@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "tables/hex_digits.h"
+
 namespace lumvane {
 
 namespace {
@@ -31,10 +33,9 @@ std::string lookupKey(std::string_view name) {
 }
 
 std::string hexByte(unsigned value) {
-  constexpr char kHex[] = "0123456789ABCDEF";
   std::string text = "$";
-  text += kHex[(value >> 4) & 0xF];
-  text += kHex[value & 0xF];
+  text += upperHexDigit(value >> 4);
+  text += upperHexDigit(value);
   return text;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/hex_digits.h"
+
 namespace lumvane {
 
 namespace {
@@ -19,12 +21,11 @@ std::string bytes(std::initializer_list<unsigned> values) {
 }
 
 std::string hex(const std::string& data) {
-  constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (unsigned char c : data) {
     if (!text.empty()) text += ' ';
-    text += kHex[c >> 4];
-    text += kHex[c & 0xF];
+    text += upperHexDigit(c >> 4);
+    text += upperHexDigit(c);
   }
   return text;
 }

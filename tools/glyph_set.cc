@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
+#include "tables/bitmap_file_name.h"
 #include "tables/char_tables.h"
 #include "tools/glyph_drawings.h"
 
@@ -91,7 +93,7 @@ GlyphBitmap GlyphSet::forBitmap(int name) const {
       std::find(std::begin(kPlainSigns), std::end(kPlainSigns), name) != std::end(kPlainSigns);
   const int code = plainSign ? name - 0x10 : (name & ~kReversed);
   if (name < 0 || name > 0xff || !drawn(code)) {
-    throw std::out_of_range("no drawing for bitmap " + bitmapFileName(name & 0xff));
+    throw std::out_of_range("no drawing for bitmap " + std::string(bitmapFileName(name & 0xff)));
   }
   return (name & kReversed) != 0 ? inverted(glyphs_[code]) : glyphs_[code];
 }
@@ -109,11 +111,6 @@ std::vector<int> bitmapNames() {
     if (named[name]) names.push_back(name);
   }
   return names;
-}
-
-std::string bitmapFileName(int name) {
-  constexpr char kDigits[] = "0123456789abcdef";
-  return std::string{kDigits[(name >> 4) & 0xf], kDigits[name & 0xf]} + ".bmp";
 }
 
 }  // namespace lumvane

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,8 +47,5 @@ class GlyphSet {
 
 /// The name of every bitmap that a graphics page can hold, ascending, as the character tables give them.
 std::vector<int> bitmapNames();
-
-/// The file that holds bitmap `name`: two lower-case hexadecimal digits and ".bmp".
-std::string bitmapFileName(int name);
 
 }  // namespace lumvane

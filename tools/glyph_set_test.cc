@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/bitmap_file_name.h"
+
 namespace lumvane {
 
 namespace {

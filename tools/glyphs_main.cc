@@ -8,6 +8,7 @@
 
 #include "host/host_files.h"
 #include "run_error.h"
+#include "tables/bitmap_file_name.h"
 #include "tools/bmp_writer.h"
 #include "tools/glyph_set.h"
 

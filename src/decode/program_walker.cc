@@ -1,5 +1,7 @@
 #include "decode/program_walker.h"
 
+#include "tables/hex_digits.h"
+
 namespace lumvane {
 
 namespace {
@@ -9,9 +11,8 @@ constexpr char kQuote = '"';
 }  // namespace
 
 std::string loadAddressLineOf(unsigned loadAddress) {
-  constexpr char kHex[] = "0123456789ABCDEF";
   std::string line = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) line += kHex[(loadAddress >> shift) & 0xF];
+  for (int shift = 12; shift >= 0; shift -= 4) line += upperHexDigit(loadAddress >> shift);
   return line;
 }
 

@@ -17,4 +17,9 @@ bool isTerminal(int fd);
 /// The width of the terminal on `fd` in columns; 0 when it is none or does not tell.
 int terminalColumns(int fd);
 
+/// A reader of standard output that goes away (`lumvane *.prg | head`, a pager that is quit) ends the
+/// run at once and without a word, as it ends the other programs of a pipe. Nothing to do where the
+/// host has no such signal.
+void endQuietlyWhenOutputCloses();
+
 }  // namespace lumvane

@@ -1,13 +1,12 @@
 /// Writes the HTML listing page, and holds all of its markup: head, coloured listing, image tags, foot.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "decode/listing.h"
 #include "io/output_buffer.h"
+#include "tables/page_entries.h"
 
 namespace lumvane {
 
@@ -36,11 +35,10 @@ class HtmlListingWriter : public Listing {
  private:
   OutputBuffer& out_;
   std::string baseName_;
-  // Each code's entry as the page holds it, escaped or as an image tag with the image path, at the
-  // start of a slot of slotWidth_ bytes: outside quotes the first 256 slots, inside them the rest.
-  std::size_t slotWidth_ = 0;
-  std::string slots_;
-  std::array<std::uint16_t, 2 * 256> entrySize_{};
+  // The entries of the chosen tables, fixed when the program was compiled.
+  const PageEntries::Set& entries_;
+  // Encoded; put into each image entry as it is written. Empty without graphics.
+  std::string imagePath_;
 };
 
 /// `text` with "&", "<", ">" and '"' as character references; every other byte as it is.

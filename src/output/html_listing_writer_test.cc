@@ -11,6 +11,7 @@
 
 #include "io/output_buffer.h"
 #include "run_error.h"
+#include "tables/hex_digits.h"
 #include "testing/listing_reference.h"
 #include "testing/program_generator.h"
 #include "testing/program_lines.h"
@@ -64,10 +65,7 @@ std::string referenceOf(const std::vector<NumberedLine>& lines, bool graphics, s
   return page(listing);
 }
 
-std::string hex2(unsigned value) {
-  constexpr char kHex[] = "0123456789abcdef";
-  return std::string{kHex[(value >> 4) & 0xF], kHex[value & 0xF]};
-}
+std::string hex2(unsigned value) { return std::string{lowerHexDigit(value >> 4), lowerHexDigit(value)}; }
 
 }  // namespace
 
@@ -181,8 +179,7 @@ TEST(HtmlListingWriter, EscapedTextAndEncodedPathByByte) {
     everyByte += c;
     const bool encoded =
         byte < 0x20 || byte >= 0x7F || std::string_view(" \"'<>=`&%#?").find(c) != std::string_view::npos;
-    constexpr char kHex[] = "0123456789ABCDEF";
-    expected += encoded ? std::string{'%', kHex[byte >> 4], kHex[byte & 0xF]} : std::string(1, c);
+    expected += encoded ? std::string{'%', upperHexDigit(byte >> 4), upperHexDigit(byte)} : std::string(1, c);
   }
   EXPECT_EQ(encodedImagePath(everyByte), expected);
   EXPECT_EQ(encodedImagePath(std::string("\0", 1)), "%00");

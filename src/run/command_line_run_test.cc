@@ -7,7 +7,7 @@
 
 #include "testing/container_builder.h"
 #include "testing/memory_file_system.h"
-#include "testing/program_lines.h"
+#include "testing/program_file.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/string_sink.h"
 

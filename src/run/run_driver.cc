@@ -9,6 +9,7 @@
 #include "run/dialogue.h"
 #include "run/program_run.h"
 #include "run/run_options.h"
+#include "tables/hex_digits.h"
 #include "version.h"
 
 namespace lumvane {
@@ -178,14 +179,13 @@ void Session::echoReport(const std::string& line, bool screenFailed) noexcept {
 }  // namespace
 
 std::string fatalErrorLine(const std::string& message, FaultSite site) {
-  constexpr char kHex[] = "0123456789ABCDEF";
   const auto location = static_cast<std::uint32_t>(site);
   std::string line = message;
   line += " in module ";
   line += kModuleName;
   line += " at address ";
   for (int shift = 28; shift >= 0; shift -= 4) {
-    line += kHex[(location >> shift) & 0xF];
+    line += upperHexDigit(location >> shift);
     if (shift == 16) line += ':';
   }
   return line;

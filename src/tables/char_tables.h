@@ -25,19 +25,19 @@ struct CharTables {
 
   /// The text rendering of `code`, outside or inside quotes. The quote itself has no entry: the
   /// listings write it as itself.
-  std::string_view textEntry(std::uint8_t code, bool inQuote) const {
+  constexpr std::string_view textEntry(std::uint8_t code, bool inQuote) const {
     return std::string_view(text[inQuote][code].data(), textSize[inQuote][code]);
   }
   /// The same entry at the start of a slot of kLongestTextEntry bytes, blank-padded, so that a whole
   /// slot can be copied at once.
-  const char* textSlot(std::uint8_t code, bool inQuote) const { return text[inQuote][code].data(); }
+  constexpr const char* textSlot(std::uint8_t code, bool inQuote) const { return text[inQuote][code].data(); }
 
   /// The page's rendering of `code`: the text entry, or with `graphics` the graphics entry.
-  GraphicsEntry htmlEntry(std::uint8_t code, bool graphics, bool inQuote) const {
+  constexpr GraphicsEntry htmlEntry(std::uint8_t code, bool graphics, bool inQuote) const {
     return graphics ? this->graphics[inQuote][code] : GraphicsEntry{textEntry(code, inQuote), -1};
   }
 
-  bool isKeyword(std::uint8_t code) const { return keyword[code]; }
+  constexpr bool isKeyword(std::uint8_t code) const { return keyword[code]; }
 
   // Indexed by whether the code stands inside quotes, then by the code.
   std::array<std::array<std::array<char, kLongestTextEntry>, kCodeCount>, 2> text{};

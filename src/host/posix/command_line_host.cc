@@ -1,5 +1,6 @@
 #include "host/command_line_host.h"
 
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -18,5 +19,7 @@ int terminalColumns(int fd) {
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
 }
+
+void endQuietlyWhenOutputCloses() { ::signal(SIGPIPE, SIG_DFL); }
 
 }  // namespace lumvane

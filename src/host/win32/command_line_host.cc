@@ -84,4 +84,7 @@ int terminalColumns(int fd) {
   return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+// A write to a pipe whose reader has gone fails, and the run reports it.
+void endQuietlyWhenOutputCloses() {}
+
 }  // namespace lumvane
