@@ -10,6 +10,7 @@
 
 #include "testing/container_builder.h"
 #include "testing/find_tool.h"
+#include "testing/program_lines.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 
