@@ -222,7 +222,7 @@ PtySession::PtySession(const PtyOptions& options) {
   if (pid_ < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
   if (pid_ == 0) {
     ::setsid();
-    ::ioctl(slave_, TIOCSCTTY, 0);
+    if (options.controllingTerminal || options.jobControl) ::ioctl(slave_, TIOCSCTTY, 0);
     if (options.jobControl) {
       // The shell: ignores what would stop or end it, and starts the program as a job of its own.
       for (int number : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP, SIGINT, SIGQUIT}) ::signal(number, SIG_IGN);
@@ -371,11 +371,12 @@ void PtySession::resize(unsigned short columns, unsigned short rows) {
 }
 
 char PtySession::programState() const {
-  if (program_ <= 0 || pid_ <= 0) return 0;
+  if (pid_ <= 0) return 0;
+  const pid_t program = program_ > 0 ? program_ : pid_;
   // "pid (name) state ...": the state follows the name's closing parenthesis.
-  const std::string stat = [this] {
+  const std::string stat = [program] {
     std::string text;
-    if (FILE* file = std::fopen(("/proc/" + std::to_string(program_) + "/stat").c_str(), "r")) {
+    if (FILE* file = std::fopen(("/proc/" + std::to_string(program) + "/stat").c_str(), "r")) {
       char buffer[512];
       text.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
       std::fclose(file);
@@ -424,6 +425,10 @@ void PtySession::shellTakesTerminal(std::string_view notice) {
     throw std::runtime_error("cannot write the shell's notice");
   }
 }
+
+void PtySession::suspendOutput() { ::tcflow(slave_, TCOOFF); }
+
+void PtySession::resumeOutput() { ::tcflow(slave_, TCOON); }
 
 void PtySession::foreground() { tellShell('f'); }
 

@@ -62,6 +62,10 @@ struct PtyOptions {
   /// job-control shell that stays in the session: so SIGTSTP stops it as it stops a shell's job, and
   /// `foreground` and `background` continue it as `fg` and `bg` do.
   bool jobControl = false;
+  /// False: the program leads a session of its own that has no controlling terminal, as under
+  /// `setsid`; the pseudo-terminal is only its standard streams, so no job control and no hang-up
+  /// signal reach it through the terminal. Not with `jobControl`.
+  bool controllingTerminal = true;
 };
 
 /// The program on a pseudo-terminal of its own: keys in, the screen stream out, the terminal's settings
@@ -93,10 +97,15 @@ class PtySession {
   /// SIGWINCH, and nothing else is sent.
   void resize(unsigned short columns, unsigned short rows);
 
-  /// With job control: waits, reading, until the program is stopped, and reads what it wrote before;
-  /// true when it stopped within `timeoutMs`.
+  /// Suspends the terminal's output, as XOFF or Scroll Lock does (tcflow): what the program writes
+  /// waits, and a blocking write blocks, until `resumeOutput`.
+  void suspendOutput();
+  void resumeOutput();
+
+  /// Waits, reading, until the program is stopped, and reads what it wrote before; true when it
+  /// stopped within `timeoutMs`.
   bool waitStopped(int timeoutMs = kWaitMs);
-  /// With job control: the program's state letter as the system shows it (R, S, T, ...); 0 once it is gone.
+  /// The program's state letter as the system shows it (R, S, T, ...); 0 once it is gone.
   char programState() const;
   /// With job control, after a stop: the shell takes the terminal and puts its own settings back, as
   /// an interactive shell does when its job stops, and writes `notice` to the screen (read back here).

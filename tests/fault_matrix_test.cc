@@ -1,8 +1,12 @@
 // File system faults met by the built program: the report line, the exit status, and the files left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <functional>
@@ -75,6 +79,15 @@ void makeFolder(const ScratchFolder& folder, const std::string& name) {
   ASSERT_EQ(0, ::mkdir(folder.pathOf(name).c_str(), 0755)) << name;
 }
 
+void makeFifo(const ScratchFolder& folder, const std::string& name) {
+  ASSERT_EQ(0, ::mkfifo(folder.pathOf(name).c_str(), 0644)) << name;
+}
+
+bool isFifo(const ScratchFolder& folder, const std::string& name) {
+  struct stat status {};
+  return ::stat(folder.pathOf(name).c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 enum LinkKind { kSymbolic, kHard };
 
 // `name` becomes a second way to `target`: a relative symbolic link, or a hard link.
@@ -107,6 +120,22 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
        "Path/File access error",
        {"dir.prg"},
        [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "dir.prg")); }},
+      // Typed with .PRG, the name is looked for as typed once the base name with .prg finds no file.
+      {"folder as the program named as typed",
+       [](const ScratchFolder& f) { makeFolder(f, "DIR.PRG"); },
+       "DIR.PRG\nyyn",
+       "Path/File access error",
+       {"DIR.PRG"},
+       [](const ScratchFolder& f) { EXPECT_TRUE(isFolder(f, "DIR.PRG")); }},
+      {"neither the base name with .prg nor the name as typed",
+       [](const ScratchFolder& f) {
+         f.write("game.prg", kProgram);
+         f.write("NOTHERE.txt", "old listing\r\n");
+       },
+       "NOTHERE.PRG\nyyn",
+       "File not found",
+       {"NOTHERE.txt", "game.prg"},
+       [](const ScratchFolder& f) { EXPECT_EQ("old listing\r\n", f.read("NOTHERE.txt")); }},
       {"folder as text listing",
        [&game](const ScratchFolder& f) {
          game(f);
@@ -129,6 +158,28 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
          // Opened, so emptied, and never written.
          EXPECT_EQ("", f.read("game.txt"));
          EXPECT_TRUE(isFolder(f, "game.htm"));
+       }},
+      {"FIFO that nobody reads as text listing",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         makeFifo(f, "game.txt");
+       },
+       "game\nyyn",
+       "Path/File access error",
+       {"game.prg", "game.txt"},
+       [](const ScratchFolder& f) { EXPECT_TRUE(isFifo(f, "game.txt")); }},
+      {"FIFO that nobody reads as HTML listing, after the text listing was opened",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         f.write("game.txt", "old listing\r\n");
+         makeFifo(f, "game.htm");
+       },
+       "game\nyyn",
+       "Path/File access error",
+       {"game.htm", "game.prg", "game.txt"},
+       [](const ScratchFolder& f) {
+         EXPECT_EQ("", f.read("game.txt"));
+         EXPECT_TRUE(isFifo(f, "game.htm"));
        }},
       {"star in the name, the file present",
        [](const ScratchFolder& f) { f.write("ga*me.prg", kProgram); },
@@ -222,6 +273,165 @@ TEST(FaultMatrix, EachFaultIsReportedAndLeavesTheFilesAsTheRulesAllow) {
     EXPECT_EQ(reportLineOf(result.output), result.errors);
     EXPECT_EQ(c.filesAfter, folder.names());
     c.check(folder);
+  }
+}
+
+TEST(FaultMatrix, StandardStreamsNeverShareAFileWithAListing) {
+  struct Case {
+    const char* streams;  // the shell's redirections for the run
+    std::function<void(const ScratchFolder&)> prepare;
+    const char* input;
+    bool reportOnScreen;  // else on standard error
+    std::vector<std::string> filesAfter;
+    std::function<void(const ScratchFolder&, const PipedResult&)> check;
+  };
+  const auto game = [](const ScratchFolder& f) { f.write("game.prg", kProgram); };
+  // The screen's text went into the file, and nothing else: no listing, no bytes skipped over.
+  const auto holdsTheScreen = [](const std::string& file, const std::string& before) {
+    EXPECT_EQ(0u, file.compare(0, before.size(), before)) << "what the file held is kept";
+    const std::string screen = file.substr(std::min(before.size(), file.size()));
+    EXPECT_EQ(0u, screen.rfind("Quorlith v", 0)) << printable(screen);
+    EXPECT_TRUE(endsWithReport(screen, "Path/File access error"));
+    EXPECT_EQ(std::string::npos, screen.find('\0'));
+    EXPECT_EQ(std::string::npos, screen.find("10 PRINT"));
+  };
+  const Case cases[] = {
+      {">game.txt",
+       game,
+       "game\nyn",
+       false,
+       {"game.prg", "game.txt"},
+       [&](const ScratchFolder& f, const PipedResult&) { holdsTheScreen(f.read("game.txt"), ""); }},
+      {">>game.htm",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         f.write("game.htm", "old page\r\n");
+       },
+       "game\nyyn",
+       false,
+       {"game.htm", "game.prg", "game.txt"},
+       [&](const ScratchFolder& f, const PipedResult&) {
+         holdsTheScreen(f.read("game.htm"), "old page\r\n");
+         EXPECT_EQ("", f.read("game.txt"));
+       }},
+      // Closed, standard error would be the next file opened: the text listing.
+      {"2>&-",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         makeFolder(f, "game.htm");
+       },
+       "game\nyyn",
+       true,
+       {"game.htm", "game.prg", "game.txt"},
+       [](const ScratchFolder& f, const PipedResult& result) {
+         EXPECT_EQ("", f.read("game.txt"));
+         EXPECT_TRUE(endsWithReport(result.output, "Path/File access error"));
+       }},
+      {"<&- 2>&-",
+       [&game](const ScratchFolder& f) {
+         game(f);
+         makeFolder(f, "game.htm");
+       },
+       "",
+       true,
+       {"game.htm", "game.prg"},
+       [](const ScratchFolder& f, const PipedResult& result) {
+         // No input: the file name is the empty answer, and the run ends at once.
+         EXPECT_NE(std::string::npos, result.output.find("Enter .PRG file name ? "));
+         EXPECT_TRUE(isFolder(f, "game.htm"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.streams);
+    ScratchFolder folder;
+    c.prepare(folder);
+    PipedRun run;
+    run.input = c.input;
+    run.directory = folder.path();
+    run.command = {"/bin/sh", "-c", std::string("exec \"$0\" ") + c.streams, LUMVANE_BINARY};
+    const PipedResult result = runPiped(run);
+    const bool ends = c.input[0] != '\0';
+    EXPECT_TRUE(result.status.exitedWith(ends ? 1 : 0)) << result.status;
+    if (ends && !c.reportOnScreen) {
+      EXPECT_TRUE(endsWithReport("\n" + result.errors, "Path/File access error"));
+    }
+    EXPECT_EQ(c.filesAfter, folder.names());
+    c.check(folder, result);
+  }
+}
+
+TEST(FaultMatrix, ProgramFromAFifoWhoseWriterStaysEndsAtOnceBySignal) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    ScratchFolder folder;
+    makeFifo(folder, "game.prg");
+    // A writer that never writes nor goes: opened for reading and writing, so the open does not wait.
+    const int writer = ::open(folder.pathOf("game.prg").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    PipedRun run;
+    run.input = "game\nyyn";
+    run.directory = folder.path();
+    run.holdInputUntil = "HTML file graphics";
+    std::chrono::steady_clock::duration ending{};
+    run.whileHeld = [&](pid_t child) {
+      // Time for the run to take its last key and begin the read that waits.
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      const auto sent = std::chrono::steady_clock::now();
+      ::kill(child, signal);
+      ending = -sent.time_since_epoch();
+    };
+    const PipedResult result = runPiped(run);
+    ending += std::chrono::steady_clock::now().time_since_epoch();
+    ::close(writer);
+    EXPECT_TRUE(result.status.killedBy(signal)) << result.status;
+    EXPECT_LT(ending, std::chrono::seconds(2)) << "one signal ends the run";
+    EXPECT_EQ((std::vector<std::string>{"game.prg"}), folder.names()) << "no listing is created";
+    EXPECT_EQ(std::string::npos, result.output.find("error")) << printable(result.output);
+  }
+}
+
+TEST(FaultMatrix, ProgramFromAFifoOnATerminalEndsAtOnceForEachWayOut) {
+  struct Case {
+    const char* what;
+    const char* key;  // typed while the read waits; none when a signal is sent
+    int signal;
+  };
+  const Case cases[] = {
+      {"Esc", "\x1b", 0},     {"Ctrl+C", "\x03", 0},  {"SIGTERM", "", SIGTERM},
+      {"SIGHUP", "", SIGHUP}, {"SIGINT", "", SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    makeFifo(folder, "game.prg");
+    const int writer = ::open(folder.pathOf("game.prg").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    PtyOptions options;
+    options.directory = folder.path();
+    PtySession session(options);
+    ASSERT_TRUE(session.waitFor("Enter .PRG file name ? "));
+    session.send("game\r");
+    ASSERT_TRUE(session.waitFor("Text output file"));
+    session.send("y");
+    ASSERT_TRUE(session.waitFor("HTML output file"));
+    session.send("n");
+    // The run now waits for the program's bytes, which never come.
+    EXPECT_TRUE(session.staysQuiet(150)) << printable(session.output());
+    if (c.signal != 0) {
+      session.sendSignal(c.signal);
+    } else {
+      session.send(c.key);
+    }
+    const ChildStatus status = session.waitExit(2000);
+    ::close(writer);
+    if (c.signal != 0) {
+      EXPECT_TRUE(status.killedBy(c.signal)) << status;
+    } else {
+      EXPECT_TRUE(status.exitedWith(1)) << status;
+    }
+    EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()))
+        << describeSettings(session.settingsNow());
+    EXPECT_EQ((std::vector<std::string>{"game.prg"}), folder.names()) << "no listing is created";
   }
 }
 

@@ -14,13 +14,15 @@
 #include "testing/pty_session.h"
 #include "testing/scratch_folder.h"
 #include "tools/glyph_set.h"
+#include "version.h"
 
 namespace lumvane {
 
 namespace {
 
-PipedResult runGlyphs(const std::vector<std::string>& arguments) {
+PipedResult runGlyphs(const std::vector<std::string>& arguments, const std::string& directory = "") {
   PipedRun run;
+  if (!directory.empty()) run.directory = directory;
   run.command = {LUMVANE_GLYPHS_TOOL};
   run.command.insert(run.command.end(), arguments.begin(), arguments.end());
   return runPiped(run);
@@ -97,6 +99,48 @@ TEST(GlyphsTool, AFolderItCannotFillGetsAClearErrorAndAFailingExit) {
   }
   EXPECT_EQ(folder.names(), std::vector<std::string>{"plain-file"});
   if (!haveFullDevice) GTEST_SKIP() << "no /dev/full on this host, so a full disk is not tried";
+}
+
+TEST(GlyphsTool, HelpAndVersionGoToStandardOutputAndWriteNothing) {
+  ScratchFolder folder;
+  const std::string version = std::string("lumvane_glyphs (lumvane) ") + std::string(kVersionText) + "\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {{"--help"}, "Usage: lumvane_glyphs DIR\n"},
+      {{"-h"}, "Usage: lumvane_glyphs DIR\n"},
+      {{folder.path(), "--help"}, "Usage: lumvane_glyphs DIR\n"},
+      {{"--version"}, version},
+      {{"-V", folder.path()}, version},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const PipedResult run = runGlyphs(c.arguments);
+    EXPECT_TRUE(run.status.exitedWith(0)) << run.status;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1), c.firstLine);
+    EXPECT_EQ(run.errors, "");
+  }
+  EXPECT_NE(runGlyphs({"--help"}).output.find("  -V, --version  show the version and exit\n"),
+            std::string::npos);
+  EXPECT_TRUE(folder.names().empty());
+}
+
+TEST(GlyphsTool, AnUnknownOptionIsAWrongCallAndADoubleDashEndsTheOptions) {
+  ScratchFolder folder;
+  const PipedResult unknown = runGlyphs({"--colour", folder.path()});
+  EXPECT_TRUE(unknown.status.exitedWith(2)) << unknown.status;
+  EXPECT_EQ(unknown.errors, "lumvane_glyphs: unknown option --colour\nusage: lumvane_glyphs DIR\n");
+  EXPECT_EQ(unknown.output, "");
+  EXPECT_TRUE(folder.names().empty());
+
+  // A folder whose name begins with a dash.
+  std::filesystem::create_directory(folder.pathOf("-pics"));
+  const PipedResult run = runGlyphs({"--", "-pics"}, folder.path());
+  EXPECT_TRUE(run.status.exitedWith(0)) << run.status << "\n" << run.errors;
+  EXPECT_TRUE(
+      std::filesystem::exists(folder.pathOf("-pics/" + std::string(bitmapFileName(bitmapNames().front())))));
 }
 
 TEST(GlyphsTool, AFolderWithoutWritePermissionIsRefused) {

@@ -227,6 +227,34 @@ TEST(StreamMode, NameBytesReachTheFilesAsTyped) {
   EXPECT_EQ(kTextListing, folder.read(name + ".txt"));
 }
 
+TEST(StreamMode, ProgramTypedAsItStandsOnACaseSensitiveDiskIsFound) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> present;
+    std::vector<std::string> files;
+  };
+  // The listings are named from the base name whichever file was read.
+  const Case cases[] = {
+      {"GAME.PRG\nyn", {"GAME.PRG"}, {"GAME.PRG", "GAME.txt"}},
+      {"Game.pRg\nyy\r", {"Game.pRg"}, {"Game.htm", "Game.pRg", "Game.txt"}},
+      {"GAME.PRG\nyn", {"GAME.PRG", "GAME.prg"}, {"GAME.PRG", "GAME.prg", "GAME.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.input));
+    ScratchFolder folder;
+    for (const std::string& name : c.present) folder.write(name, kProgram);
+    PipedRun run;
+    run.input = c.input;
+    run.directory = folder.path();
+    const PipedResult result = runPiped(run);
+    EXPECT_TRUE(result.status.exitedWith(0)) << result.status << " " << printable(result.output);
+    EXPECT_TRUE(endsWith(result.output, kListing + kClosing)) << printable(result.output);
+    EXPECT_EQ(c.files, folder.names());
+    const std::string base = c.files.back().substr(0, c.files.back().size() - 4);
+    EXPECT_EQ(kTextListing, folder.read(base + ".txt"));
+  }
+}
+
 TEST(StreamMode, AnswerLineOver255BytesOpensNothingAndEndsAsABadFileName) {
   struct Case {
     const char* name;

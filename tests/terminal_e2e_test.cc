@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -269,6 +270,7 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
     const char* edit;
     std::vector<std::string> chunks;  // sent with a pause between, so that a lone Esc is a key of its own
     std::string name;
+    int pauseMs = 80;
   };
   const Case cases[] = {
       {"left and backspace", {"gamXe" + kLeft + kBackspace}, "game"},
@@ -277,6 +279,10 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
       {"insert overwrites", {"gaxx" + kLeft + kLeft + kInsert + "me"}, "game"},
       {"insert twice inserts again", {"gme" + kLeft + kLeft + kInsert + kInsert + "a"}, "game"},
       {"esc erases the line", {"junk", kEsc, "game"}, "game"},
+      {"esc alone, a long pause after it, erases the line", {"junk" + kEsc, "game"}, "game", 400},
+      // As over a laggy link: a key's bytes come apart, and are still the one key.
+      {"left whose bytes come apart", {"gamex" + kEsc, "[D" + kDelete}, "game"},
+      {"delete whose last bytes come late", {"gamex" + kLeft + "\x1b[", "3~"}, "game", 500},
       {"edits stop at the line's ends",
        {kLeft + kBackspace + kHome + "game" + kRight + kDelete + kEnd},
        "game"},
@@ -292,7 +298,7 @@ TEST_F(TerminalRun, LineEditorEditsWhatIsTyped) {
     PtySession session(options());
     ASSERT_TRUE(session.waitFor(kPrompt));
     for (std::size_t i = 0; i < c.chunks.size(); ++i) {
-      if (i > 0) session.staysQuiet(80);
+      if (i > 0) session.staysQuiet(c.pauseMs);
       session.send(c.chunks[i]);
     }
     session.send("\r");
@@ -916,28 +922,73 @@ TEST_F(TerminalRun, StopAndContinueGiveTheTerminalBackAndDrawTheScreenAgain) {
   }
 }
 
-TEST_F(TerminalRun, StopThatNoShellCanContinueTakesTheTerminalAgainAtOnce) {
-  // The session's child leads a session of its own: no shell could continue it, so the system drops
-  // the stop, and the run goes on with the terminal taken again.
-  PtySession session(options());
-  ASSERT_TRUE(session.waitFor(kPrompt));
-  session.send("ga");
-  session.staysQuiet(100);
-  const std::string shown = session.output();
-  session.sendSignal(SIGTSTP);
-  ASSERT_TRUE(session.waitFor(std::string(kRestore) + std::string(kSetUp)))
-      << printable(session.output().substr(shown.size()));
-  session.staysQuiet(100);
-  if (ScreenModel::available()) {
-    ScreenModel before(80, 30);
-    before.feed(shown);
-    EXPECT_EQ(viewOf(before), viewOf(screenOf(session, 80)));
+TEST_F(TerminalRun, StopThatNoShellCanContinueTakesTheTerminalAgainAndEveryWayOutGivesItBack) {
+  // No shell can continue these runs, and none takes the terminal. One leads a session of its own, so
+  // the system drops SIGTSTP for its process group; the other has no controlling terminal at all, as
+  // under setsid, so the terminal has no foreground to wait for. SIGSTOP stops either until SIGCONT.
+  // Each time the run takes the terminal again at once, draws its screen again and goes on.
+  struct Stop {
+    const char* how;
+    bool controllingTerminal;
+    std::vector<int> signals;
+  };
+  const Stop stops[] = {
+      {"session leader, SIGTSTP", true, {SIGTSTP}},
+      {"session leader, SIGSTOP and SIGCONT", true, {SIGSTOP, SIGCONT}},
+      {"no controlling terminal, SIGTSTP", false, {SIGTSTP}},
+      {"no controlling terminal, SIGSTOP and SIGCONT", false, {SIGSTOP, SIGCONT}},
+  };
+  struct End {
+    const char* how;
+    int signal;  // 0: the dialogue goes on to the normal end
+  };
+  const End ends[] = {{"normal end", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+  for (const Stop& stop : stops) {
+    for (const End& end : ends) {
+      SCOPED_TRACE(std::string(stop.how) + ", " + end.how);
+      std::remove(folder.pathOf("game.txt").c_str());
+      PtyOptions o = options();
+      o.controllingTerminal = stop.controllingTerminal;
+      PtySession session(o);
+      ASSERT_TRUE(session.waitFor(kPrompt));
+      session.send("ga");
+      session.staysQuiet(100);
+      const std::string shown = session.output();
+      for (const int signal : stop.signals) {
+        session.sendSignal(signal);
+        if (signal == SIGSTOP) {
+          ASSERT_TRUE(session.waitStopped()) << session.programState();
+        }
+      }
+      // A stop the run meets gives the terminal back first; SIGSTOP gives it no chance.
+      const std::string expected =
+          (stop.signals[0] == SIGTSTP ? std::string(kRestore) : "") + std::string(kSetUp);
+      ASSERT_TRUE(session.waitFor(expected)) << printable(session.output().substr(shown.size()));
+      session.staysQuiet(100);
+      EXPECT_EQ(0, session.output().compare(shown.size(), expected.size(), expected))
+          << printable(session.output().substr(shown.size()));
+      EXPECT_TRUE(rawModes(session.settingsNow())) << describeSettings(session.settingsNow());
+      if (ScreenModel::available()) {
+        ScreenModel before(80, 30);
+        before.feed(shown);
+        EXPECT_EQ(viewOf(before), viewOf(screenOf(session, 80)));
+      }
+      if (end.signal == 0) {
+        // Keys are read and answered again.
+        session.send("me\r");
+        ASSERT_TRUE(session.waitFor(kTextQuestion)) << printable(session.output());
+        session.send("yn");
+        finish(session);
+        EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output());
+        EXPECT_EQ((std::vector<std::string>{"game.prg", "game.txt"}), folder.names());
+      } else {
+        session.sendSignal(end.signal);
+        const ChildStatus status = session.waitExit();
+        EXPECT_TRUE(status.killedBy(end.signal)) << status;
+      }
+      EXPECT_TRUE(terminalGivenBack(session));
+    }
   }
-  session.send("me\r");
-  TerminalRun::answer(session, "", "nn");
-  finish(session);
-  EXPECT_TRUE(session.waitExit().exitedWith(0)) << printable(session.output());
-  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 TEST_F(TerminalRun, EveryWayOutAfterAStopGivesTheTerminalBack) {
@@ -949,6 +1000,17 @@ TEST_F(TerminalRun, EveryWayOutAfterAStopGivesTheTerminalBack) {
   const auto exitsWith = [](int code) { return [code](const ChildStatus& s) { return s.exitedWith(code); }; };
   const auto killedBy = [](int signal) {
     return [signal](const ChildStatus& s) { return s.killedBy(signal); };
+  };
+  // Continued in the background, the run has given the terminal back (at the stop, or now after a
+  // SIGSTOP, which it could not meet) and draws nothing.
+  const auto continuedInTheBackground = [](PtySession& s) {
+    s.background();
+    s.staysQuiet(150);
+    const std::string& out = s.output();
+    ASSERT_TRUE(out.size() >= kRestore.size() &&
+                out.compare(out.size() - kRestore.size(), kRestore.size(), kRestore) == 0)
+        << printable(out.substr(out.size() > 60 ? out.size() - 60 : 0));
+    EXPECT_TRUE(sameSettings(s.settingsBefore(), s.settingsNow())) << describeSettings(s.settingsNow());
   };
   const Case cases[] = {
       // Keys typed before the program has the terminal again meet the shell's settings, so the test
@@ -978,37 +1040,124 @@ TEST_F(TerminalRun, EveryWayOutAfterAStopGivesTheTerminalBack) {
          s.foreground();
        },
        killedBy(SIGTERM)},
+      {"bg, then SIGTERM",
+       [&](PtySession& s) {
+         continuedInTheBackground(s);
+         s.sendSignal(SIGTERM);
+       },
+       killedBy(SIGTERM)},
       {"bg, then SIGHUP",
-       [](PtySession& s) {
-         s.background();
-         ASSERT_TRUE(s.staysQuiet(150));
+       [&](PtySession& s) {
+         continuedInTheBackground(s);
          s.sendSignal(SIGHUP);
        },
        killedBy(SIGHUP)},
       {"bg, then SIGINT from outside",
-       [](PtySession& s) {
-         s.background();
-         ASSERT_TRUE(s.staysQuiet(150));
+       [&](PtySession& s) {
+         continuedInTheBackground(s);
          s.sendSignal(SIGINT);
        },
        killedBy(SIGINT)},
+      {"bg, fg, then the normal end",
+       [&](PtySession& s) {
+         continuedInTheBackground(s);
+         s.foreground();
+         ASSERT_TRUE(s.waitFor(kSetUp));
+         s.send("\r");
+         ASSERT_TRUE(s.waitFor(kTextQuestion));
+         s.send("nn");
+         TerminalRun::finish(s);
+       },
+       exitsWith(0)},
+  };
+  // SIGTSTP is met, and gives the terminal back before the stop; SIGSTOP cannot be met, and leaves the
+  // terminal as the run had it, until the shell puts its own settings back.
+  for (const int stop : {SIGTSTP, SIGSTOP}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(stop == SIGTSTP ? "SIGTSTP, " : "SIGSTOP, ") + c.way);
+      PtyOptions o = options();
+      o.jobControl = true;
+      PtySession session(o);
+      ASSERT_TRUE(session.waitFor(kPrompt));
+      session.send("game");
+      ASSERT_TRUE(session.waitFor("game"));
+      session.sendSignal(stop);
+      ASSERT_TRUE(session.waitStopped());
+      // Without a notice, so that the stream ends with what the program sent last.
+      session.shellTakesTerminal("");
+      c.afterTheStop(session);
+      const ChildStatus status = session.waitExit();
+      EXPECT_TRUE(c.endedAsItShould(status)) << status;
+      EXPECT_TRUE(terminalGivenBack(session));
+    }
+  }
+}
+
+TEST_F(TerminalRun, SuspendedOutputNeverHoldsUpTheWayOut) {
+  // A terminal whose output is suspended (XOFF, Scroll Lock, tcflow) takes nothing, and a blocking
+  // write to it waits until the output is resumed, as with a reader that has stalled. One signal must
+  // still end the run at once, with the settings given back; the screen's bytes cannot reach such a
+  // terminal, so only the settings are compared.
+  folder.write("long.prg", programFile(longListingLines()));
+  struct Case {
+    const char* way;
+    bool jobControl;
+    std::function<void(PtySession&)> reach;
+    std::function<void(PtySession&)> end;
+    int signal;
+  };
+  const auto sends = [](int signal) { return [signal](PtySession& s) { s.sendSignal(signal); }; };
+  const Case cases[] = {
+      {"SIGTERM at a question", false, [](PtySession& s) { TerminalRun::answer(s, "game", ""); },
+       sends(SIGTERM), SIGTERM},
+      {"SIGHUP while a name is typed", false,
+       [](PtySession& s) {
+         ASSERT_TRUE(s.waitFor(kPrompt));
+         s.send("gam" + kLeft);
+         ASSERT_TRUE(s.waitFor("gam"));
+       },
+       sends(SIGHUP), SIGHUP},
+      {"SIGINT while the listing waits for the screen", false,
+       [](PtySession& s) {
+         TerminalRun::answer(s, "long", "yn");
+         ASSERT_TRUE(s.waitFor(kHtmlQuestion));
+       },
+       sends(SIGINT), SIGINT},
+      // Stopped at once, with every signal let in again: the TERM sent while it is stopped ends it as
+      // soon as the shell continues it, the output still suspended.
+      {"SIGTSTP at a question, then SIGTERM and fg", true,
+       [](PtySession& s) { TerminalRun::answer(s, "game", ""); },
+       [](PtySession& s) {
+         s.sendSignal(SIGTSTP);
+         ASSERT_TRUE(s.waitStopped(2000)) << s.programState();
+         EXPECT_TRUE(sameSettings(s.settingsBefore(), s.settingsNow())) << describeSettings(s.settingsNow());
+         s.shellTakesTerminal("");
+         s.sendSignal(SIGTERM);
+         s.foreground();
+       },
+       SIGTERM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
     PtyOptions o = options();
-    o.jobControl = true;
+    o.jobControl = c.jobControl;
     PtySession session(o);
-    ASSERT_TRUE(session.waitFor(kPrompt));
-    session.send("game");
-    ASSERT_TRUE(session.waitFor("game"));
-    session.sendSignal(SIGTSTP);
-    ASSERT_TRUE(session.waitStopped());
-    // Without a notice, so that the stream ends with what the program sent last.
-    session.shellTakesTerminal("");
-    c.afterTheStop(session);
+    c.reach(session);
+    session.suspendOutput();
+    const auto start = std::chrono::steady_clock::now();
+    c.end(session);
+    // The bound is generous for a loaded machine; the run waits a fifth of a second at most each time
+    // it gives the terminal back or takes it again.
+    EXPECT_TRUE(session.endsWithin(2000)) << "still running, state " << session.programState();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("[ measured ] %s: ended %lld ms after the signal\n", c.way,
+                static_cast<long long>(took.count()));
     const ChildStatus status = session.waitExit();
-    EXPECT_TRUE(c.endedAsItShould(status)) << status;
-    EXPECT_TRUE(terminalGivenBack(session));
+    EXPECT_TRUE(status.killedBy(c.signal)) << status;
+    EXPECT_TRUE(sameSettings(session.settingsBefore(), session.settingsNow()))
+        << describeSettings(session.settingsNow());
+    session.resumeOutput();
   }
 }
 

@@ -18,6 +18,10 @@ class KeyDecoder {
   /// True while the bytes of an unfinished escape sequence are held back.
   bool pending() const { return state_ != State::kGround; }
 
+  /// True once "ESC [" or "ESC O" has come and the rest of the sequence has not: the bytes so far can
+  /// only be the start of a key, where a lone Esc may be a key of its own.
+  bool sequenceBegun() const { return state_ == State::kControlSequence || state_ == State::kSingleShift; }
+
   /// No further byte came in time: a lone Esc is the Esc key, an unfinished sequence is dropped.
   void timeOut(std::deque<Key>& keys);
 

@@ -4,9 +4,12 @@ namespace lumvane {
 
 namespace {
 
-// The rest of an escape sequence follows its Esc within a few milliseconds even over a slow link;
-// a lone Esc is a key of its own.
-constexpr int kEscapeWaitMs = 50;
+// A lone Esc is the Esc key once no byte has followed it for this long. The bytes of a key's sequence
+// usually come together, but a laggy link (ssh over a slow line) can part them by tens of
+// milliseconds; a person does not notice the wait for Esc itself.
+constexpr int kEscapeWaitMs = 200;
+// Once "ESC [" or "ESC O" has come, what follows can only be the rest of a key: it is waited for longer.
+constexpr int kSequenceWaitMs = 1000;
 constexpr std::size_t kChunk = 4096;
 
 }  // namespace
@@ -21,9 +24,10 @@ std::size_t KeyReader::fill(int timeoutMs) {
   decoder_.feed(std::string_view(buffer, got), keys_);
   // A sequence left open at the end of a read is finished or ended now, even with keys waiting, so
   // that a lone Esc never waits for the next key. Each pass either takes bytes that arrived within
-  // the short wait or ends the sequence.
+  // the wait or ends the sequence.
   while (decoder_.pending()) {
-    const std::size_t more = source_.readSome(buffer, sizeof buffer, kEscapeWaitMs);
+    const int wait = decoder_.sequenceBegun() ? kSequenceWaitMs : kEscapeWaitMs;
+    const std::size_t more = source_.readSome(buffer, sizeof buffer, wait);
     if (more == 0) {
       decoder_.timeOut(keys_);
     } else {

@@ -33,14 +33,38 @@ TEST(KeyReader, SequenceSplitOverTwoReadsIsOneKey) {
   ScriptedKeyboard keyboard(std::vector<std::string>{"\x1b[1;", "5D"});
   KeyReader reader(keyboard, true);
   EXPECT_EQ(reader.next(-1), scan(75));
-  EXPECT_EQ(keyboard.timeouts, (std::vector<int>{-1, 50})) << "the rest of a sequence gets a short wait";
+  EXPECT_EQ(keyboard.timeouts, (std::vector<int>{-1, 1000})) << "the rest of a sequence begun is waited for";
+}
+
+TEST(KeyReader, BytesOfAKeyThatComeApartAreStillOneKey) {
+  struct Case {
+    const char* link;
+    std::vector<std::string> chunks;
+    Key key;
+    std::vector<int> waits;
+  };
+  // Over a laggy link each byte may come with a read of its own. After a lone Esc the wait is long
+  // enough for a slow link and short enough not to be felt; after "ESC [" or "ESC O" only the rest of
+  // a key can follow, so it is waited for longer still.
+  const Case cases[] = {
+      {"Esc alone, then the rest", {"\x1b", "[D"}, scan(75), {-1, 200}},
+      {"byte by byte", {"\x1b", "[", "3", "~"}, scan(83), {-1, 200, 1000, 1000}},
+      {"Esc O, then its final byte", {"\x1bO", "P"}, scan(59), {-1, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    ScriptedKeyboard keyboard(c.chunks);
+    KeyReader reader(keyboard, true);
+    EXPECT_EQ(reader.next(-1), c.key);
+    EXPECT_EQ(keyboard.timeouts, c.waits);
+  }
 }
 
 TEST(KeyReader, LoneEscIsEscAfterTheShortWait) {
   ScriptedKeyboard keyboard(std::vector<std::string>{"\x1b", ScriptedKeyboard::kPause, "[A"});
   KeyReader reader(keyboard, true);
   EXPECT_EQ(reader.next(-1), "\x1b");
-  EXPECT_EQ(keyboard.timeouts, (std::vector<int>{-1, 50}));
+  EXPECT_EQ(keyboard.timeouts, (std::vector<int>{-1, 200}));
   // What comes after the wait is typed, not the rest of a sequence.
   EXPECT_EQ(reader.next(-1), "[");
   EXPECT_EQ(reader.next(-1), "A");
@@ -53,7 +77,7 @@ TEST(KeyReader, EscAtTheEndOfAReadIsEscAfterTheShortWaitToo) {
   EXPECT_EQ(reader.next(-1), "a");
   EXPECT_EQ(reader.next(-1), "b");
   EXPECT_EQ(reader.next(-1), "\x1b");
-  EXPECT_EQ(keyboard.timeouts, (std::vector<int>{-1, 50})) << "Esc must not wait for the next key";
+  EXPECT_EQ(keyboard.timeouts, (std::vector<int>{-1, 200})) << "Esc must not wait for the next key";
   EXPECT_EQ(reader.next(-1), "\r");
 }
 

@@ -1,9 +1,8 @@
 #include "console/text_console.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "console/line_echo.h"
 #include "console/terminal_codes.h"
@@ -16,6 +15,8 @@ namespace {
 
 constexpr char kEnterKey = '\r';
 constexpr char kLineFeed = '\n';
+// Keys thrown away during a pause before it ends anyway: a flood of input cannot make it endless.
+constexpr int kPauseKeys = 4096;
 
 bool hasVisibleText(std::string_view piece) { return piece.find_first_not_of(' ') != std::string_view::npos; }
 
@@ -184,7 +185,17 @@ Key TextConsole::waitKey() {
 
 void TextConsole::pauseAndDiscardKeys(int milliseconds) {
   out_.flush();
-  ::poll(nullptr, 0, milliseconds);
+  // The pause is a wait for keys, each thrown away as it comes: the keyboard is the one wait that the
+  // host gives. A wait that sees nothing more (the time is up, the input has ended, or the wait was cut
+  // short) leaves nothing waiting.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (int key = 0; key < kPauseKeys; ++key) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
+    if (left <= 0) break;
+    if (keys_->next(static_cast<int>(left)).empty()) return;
+  }
   keys_->discardWaiting();
 }
 

@@ -37,8 +37,6 @@ class ProgramFileReader {
   };
   LineBody readLineBody();
 
-  std::size_t position() const { return position_; }
-
  private:
   // Zero past the end of the file, or the error at the limit.
   std::uint8_t readPastFile();

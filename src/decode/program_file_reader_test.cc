@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_error.h"
+#include "testing/reader_position.h"
 
 namespace lumvane {
 
@@ -27,11 +28,14 @@ struct PlainBody {
 PlainBody plainBody(ProgramFileReader& reader) {
   PlainBody body;
   for (;;) {
-    if (reader.position() >= ProgramFileReader::kByteLimit) {
+    std::uint8_t byte = 0;
+    try {
+      byte = reader.readByte();
+    } catch (const RunError&) {
+      // At the limit: the body is cut there.
       body.ended = false;
       return body;
     }
-    const std::uint8_t byte = reader.readByte();
     if (byte == 0) return body;
     body.bytes += static_cast<char>(byte);
   }
@@ -52,12 +56,12 @@ void expectLimitError(ProgramFileReader& reader) {
 TEST(ProgramFileReader, ReadsBytesInOrderThenZerosPastTheEnd) {
   const std::string file("\x01\xff\x80", 3);
   ProgramFileReader reader(file);
-  EXPECT_EQ(reader.position(), 0u);
+  EXPECT_EQ(readerPosition(reader), 0u);
   EXPECT_EQ(reader.readByte(), 0x01);
   EXPECT_EQ(reader.readByte(), 0xFF);
   EXPECT_EQ(reader.readByte(), 0x80);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(reader.readByte(), 0);
-  EXPECT_EQ(reader.position(), 8u);
+  EXPECT_EQ(readerPosition(reader), 8u);
 }
 
 TEST(ProgramFileReader, WordsAreLittleEndian) {
@@ -72,7 +76,7 @@ TEST(ProgramFileReader, WordsAreLittleEndian) {
   for (const auto& c : cases) {
     ProgramFileReader reader(c.bytes);
     EXPECT_EQ(reader.readWord(), c.value);
-    EXPECT_EQ(reader.position(), 2u);
+    EXPECT_EQ(readerPosition(reader), 2u);
   }
 }
 
@@ -84,9 +88,9 @@ TEST(ProgramFileReader, The32768thByteIsBadRecordNumber) {
     ProgramFileReader reader(file);
     skip(reader, 32766);
     EXPECT_EQ(reader.readByte(), size > 32766 ? 7 : 0);
-    EXPECT_EQ(reader.position(), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
     expectLimitError(reader);
-    EXPECT_EQ(reader.position(), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
     EXPECT_THROW(reader.readWord(), RunError);
     // A body that would start at the limit is cut before its first byte.
     const ProgramFileReader::LineBody body = reader.readLineBody();
@@ -116,7 +120,7 @@ TEST(ProgramFileReader, LineBodyRunsToItsEndByteOrToTheZerosPastTheEnd) {
     const ProgramFileReader::LineBody body = reader.readLineBody();
     EXPECT_EQ(body.bytes, c.body);
     EXPECT_TRUE(body.ended);
-    EXPECT_EQ(reader.position(), c.next);
+    EXPECT_EQ(readerPosition(reader), c.next);
   }
 }
 
@@ -138,9 +142,9 @@ TEST(ProgramFileReader, LineBodyCutByTheSizeLimitLeavesTheFailureToTheNextRead) 
     const ProgramFileReader::LineBody body = reader.readLineBody();
     EXPECT_EQ(body.bytes, std::string(c.bodySize, 'A'));
     EXPECT_FALSE(body.ended);
-    EXPECT_EQ(reader.position(), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
     expectLimitError(reader);
-    EXPECT_EQ(reader.position(), 32767u);
+    EXPECT_EQ(readerPosition(reader), 32767u);
   }
 }
 
@@ -167,7 +171,7 @@ TEST(ProgramFileReader, LineBodyReadsAsByteByByteReadsWould) {
         const ProgramFileReader::LineBody found = fast.readLineBody();
         EXPECT_EQ(found.bytes, expected.bytes);
         EXPECT_EQ(found.ended, expected.ended);
-        EXPECT_EQ(fast.position(), plain.position());
+        EXPECT_EQ(readerPosition(fast), readerPosition(plain));
         if (!expected.ended) break;
       }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_error.h"
+#include "testing/reader_position.h"
 
 namespace lumvane {
 
@@ -131,7 +132,7 @@ Walk walk(const std::string& file, std::deque<bool> stops = {}) {
     result.error = error.what();
   }
   result.questions = stop.questions;
-  result.position = reader.position();
+  result.position = readerPosition(reader);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,8 @@ TEST(OutputBuffer, ReservedRoomIsWrittenInPlaceAndCommitTakesWhatWasPut) {
   OutputBuffer out(sink, 16);
   out.append("ab");
   char* at = out.reserve(10);
-  for (const char c : std::string("cdef")) *at++ = c;
+  std::memcpy(at, "cdef", 4);
+  at += 4;
   // Less than was reserved.
   out.commit(at);
   EXPECT_EQ(out.pending(), 6u);

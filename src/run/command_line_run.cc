@@ -11,7 +11,6 @@
 #include "decode/container_format.h"
 #include "decode/pc64_file.h"
 #include "decode/program_file_reader.h"
-#include "host/signal_watch.h"
 #include "output/console_listing.h"
 #include "run/command_line.h"
 #include "run/container_operand.h"
@@ -106,7 +105,7 @@ class Batch : public StopQuestion {
     return options_.color == ColorWhen::kAlways ||
            (options_.color == ColorWhen::kAuto && host_.outputIsTerminal && !host_.noColor);
   }
-  bool signalPending() const { return host_.signals != nullptr && host_.signals->pending(); }
+  bool signalPending() const { return host_.stop != nullptr && host_.stop->pending(); }
   /// Lists one FILE, or each program of the container that it is; false when one failed, reported.
   bool listOne(const std::string& file);
   /// Lists the container's program `index`, shown as `shown`, under a header when `headed`.
@@ -123,6 +122,8 @@ class Batch : public StopQuestion {
   }
   std::string readStandardInput();
   void report(const std::string& name, const std::string& message);
+  /// Reports a failure once what standard output was given before it is out.
+  void reportAfterListing(const std::string& name, const std::string& message);
   void showProgress(std::size_t done, const std::string& file);
 
   const CommandLineOptions& options_;
@@ -203,10 +204,14 @@ bool Batch::listOne(const std::string& file) {
       bytes = Pc64File(bytes).program(0);
     }
   } catch (const RunError& error) {
-    report(withExtension ? file + std::string(kProgramExtension) : shownName(file), error.what());
+    reportAfterListing(withExtension ? file + std::string(kProgramExtension) : shownName(file), error.what());
+    return false;
+  } catch (const ReadInterrupted&) {
+    // A request to end the run came while the file was read: it ends by the request, with nothing
+    // of this file written.
     return false;
   } catch (const std::bad_alloc&) {
-    report(shownName(file), "Out of memory");
+    reportAfterListing(shownName(file), "Out of memory");
     return false;
   }
   runOptions_.baseName = fromInput ? std::string() : baseNameOf(file);
@@ -222,10 +227,10 @@ bool Batch::listMember(const ContainerOperand& container, std::size_t index, boo
   try {
     bytes = container.program(index);
   } catch (const RunError& error) {
-    report(shown, error.what());
+    reportAfterListing(shown, error.what());
     return false;
   } catch (const std::bad_alloc&) {
-    report(shown, "Out of memory");
+    reportAfterListing(shown, "Out of memory");
     return false;
   }
   runOptions_.baseName = shown;
@@ -254,15 +259,8 @@ bool Batch::listProgram(std::string bytes, const std::string& shown, const std::
       report("standard output", error.what());
       return false;
     }
-    // The listing so far is out before the message that tells where it stops.
-    try {
-      screen_.finishLine();
-      screen_.flush();
-    } catch (const RunError& outputError) {
-      outputFailed_ = true;
-      report("standard output", outputError.what());
-    }
-    report(error.site() == FaultSite::kOpenListing ? program.failedListing() : shown, error.what());
+    reportAfterListing(error.site() == FaultSite::kOpenListing ? program.failedListing() : shown,
+                       error.what());
   } catch (const std::bad_alloc&) {
     program.abandon();
     report(shown, "Out of memory");
@@ -297,6 +295,18 @@ std::string Batch::readStandardInput() {
   }
   bytes.resize(total);
   return bytes;
+}
+
+void Batch::reportAfterListing(const std::string& name, const std::string& message) {
+  // The listing so far is out before the message that tells where it stops.
+  try {
+    screen_.finishLine();
+    screen_.flush();
+  } catch (const RunError& outputError) {
+    outputFailed_ = true;
+    report("standard output", outputError.what());
+  }
+  report(name, message);
 }
 
 void Batch::report(const std::string& name, const std::string& message) {

@@ -9,10 +9,9 @@
 #include "io/byte_sink.h"
 #include "io/byte_source.h"
 #include "io/file_system.h"
+#include "io/stop_signal.h"
 
 namespace lumvane {
-
-class SignalWatch;
 
 /// Exit status of a mistake in the options; 0 and 1 are the dialogue's.
 constexpr int kExitUsage = 2;
@@ -32,8 +31,8 @@ struct CommandLineHost {
   bool noColor = false;
   /// Milliseconds from a fixed start, for the progress line; empty: the system's steady clock.
   std::function<std::uint64_t()> clockMs;
-  /// A signal noted here ends the run after the line being listed, its files whole.
-  const SignalWatch* signals = nullptr;
+  /// A request to end the run ends it after the line being listed, its files whole.
+  const StopSignal* stop = nullptr;
 };
 
 /// Reads `arguments` (those after the program's name) and does what they ask; the exit status: 0 when

@@ -46,6 +46,12 @@ std::string baseNameOf(std::string_view answer) {
   return std::string(answer);
 }
 
+std::vector<std::string> programFileNames(std::string_view answer) {
+  std::vector<std::string> names{baseNameOf(answer) + ".prg"};
+  if (names.front().size() == answer.size() && names.front() != answer) names.emplace_back(answer);
+  return names;
+}
+
 std::string askLine(Console& console, std::string_view prompt) {
   // Each refusal needs a typed line, and the end of input gives an empty one, so this ends.
   for (;;) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -22,6 +23,12 @@ std::optional<std::string> parseLineAnswer(std::string_view line);
 
 /// The file-name answer less one trailing ".PRG" in any letter case.
 std::string baseNameOf(std::string_view answer);
+
+/// The names under which the program file is looked for, in order: the base name with ".prg"; then,
+/// when the answer ended in ".PRG" in another letter case, the answer as typed, for a disk that tells
+/// letter case apart and holds "GAME.PRG" but no "GAME.prg". A later name is tried only when no file
+/// has the one before. The listing files are named from the base name either way.
+std::vector<std::string> programFileNames(std::string_view answer);
 
 /// Shows `prompt`, "? " and reads an answer, asking again until it parses; throws BreakRequest, and
 /// RunError("Bad file name") for a line from a script longer than kMaxLineLength.

@@ -81,6 +81,26 @@ TEST(Dialogue, BaseNameLosesOneTrailingPrgInAnyCase) {
   for (const auto& c : cases) EXPECT_EQ(baseNameOf(c.answer), c.baseName) << c.answer;
 }
 
+TEST(Dialogue, ProgramIsLookedForAsTypedOnlyAfterTheBaseNameWithPrg) {
+  const struct {
+    const char* answer;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"GAME.PRG", {"GAME.prg", "GAME.PRG"}},
+      {"game.Prg", {"game.prg", "game.Prg"}},
+      {".PRG", {".prg", ".PRG"}},
+      {"dir/GAME.pRG", {"dir/GAME.prg", "dir/GAME.pRG"}},
+      // Nothing else to try: the answer is the base name's file, or has no suffix to keep.
+      {"game.prg", {"game.prg"}},
+      {"GAME.prg", {"GAME.prg"}},
+      {"game", {"game.prg"}},
+      {"GAME", {"GAME.prg"}},
+      {"x.pr", {"x.pr.prg"}},
+      {"game.PRG.prg", {"game.PRG.prg"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(programFileNames(c.answer), c.names) << c.answer;
+}
+
 /// A plain-text console reading `typed` from a stream, as when both sides are redirected.
 struct PlainConsole {
   explicit PlainConsole(std::string typed) : keyboard(std::move(typed)), console(screen, keyboard, mode) {

@@ -1,10 +1,10 @@
 #include "run/run_driver.h"
 
 #include <new>
+#include <vector>
 
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
-#include "host/signal_watch.h"
 #include "output/console_listing.h"
 #include "run/dialogue.h"
 #include "run/program_run.h"
@@ -20,6 +20,8 @@ constexpr std::string_view kModuleName = "LUMVANE ";  // filled with blanks to e
 // Long enough to see the report before keys typed in a panic are thrown away.
 constexpr int kReportPauseMs = 300;
 constexpr char kEscKey = 0x1b;
+// The message of a program file that does not exist in a folder that does.
+constexpr std::string_view kFileNotFound = "File not found";
 
 // Gives the console back however the run ends.
 class ConsoleLease {
@@ -35,8 +37,8 @@ class ConsoleLease {
 
 class Session : public StopQuestion {
  public:
-  Session(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals)
-      : console_(console), files_(files), errors_(errors), signals_(signals), program_(files, options_) {}
+  Session(Console& console, FileSystem& files, const ErrorOutput& errors, const StopSignal* stop)
+      : console_(console), files_(files), errors_(errors), stop_(stop), programRun_(files, options_) {}
 
   /// The whole run; the exit status.
   int run();
@@ -53,9 +55,11 @@ class Session : public StopQuestion {
   }
 
  private:
-  bool signalPending() const { return signals_ != nullptr && signals_->pending(); }
+  bool signalPending() const { return stop_ != nullptr && stop_->pending(); }
   void runDialogueAndListing();
   void askQuestions();
+  /// The program file under the first of its names that a file has (see programFileNames).
+  std::string readProgram();
   /// The fatal error report, from its first line end to the wait; `text` is the report line, or
   /// "*Break*" shown right after the typed text.
   int reportFatalError(const std::string& text, bool onItsOwnLine);
@@ -66,10 +70,11 @@ class Session : public StopQuestion {
   Console& console_;
   FileSystem& files_;
   const ErrorOutput& errors_;
-  const SignalWatch* signals_;
+  const StopSignal* stop_;
   bool keysEnded_ = false;
   RunOptions options_;
-  ProgramRun program_;
+  std::vector<std::string> programNames_;
+  ProgramRun programRun_;
 };
 
 int Session::run() {
@@ -98,6 +103,10 @@ int Session::run() {
     return reportFatalError(fatalErrorLine(error.what(), error.site()), true);
   } catch (const BreakRequest&) {
     return reportFatalError("*Break*", false);
+  } catch (const ReadInterrupted&) {
+    // A request to end the run came while it waited for a key or for the program file: no listing
+    // file has been opened, and nothing more is shown.
+    return kExitFailure;
   } catch (const std::bad_alloc&) {
     return reportFatalError(fatalErrorLine("Out of memory", FaultSite::kOutOfMemory), true);
   }
@@ -116,12 +125,12 @@ void Session::runDialogueAndListing() {
   const std::string answer = askLine(console_, "Enter .PRG file name ");
   if (answer.empty()) return;
   options_.baseName = baseNameOf(answer);
+  programNames_ = programFileNames(answer);
   askQuestions();
   // The program must exist before any listing file is created or emptied.
-  program_.open(files_.readProgram(options_.baseName + ".prg", ProgramFileReader::kByteLimit),
-                options_.baseName);
+  programRun_.open(readProgram(), options_.baseName);
   ConsoleListing screen(console_);
-  program_.listAndClose(&screen, *this);
+  programRun_.listAndClose(&screen, *this);
   // The files are whole and closed; the signal ends the run once the console is given back.
   if (signalPending()) return;
 
@@ -136,6 +145,18 @@ void Session::askQuestions() {
   options_.writeHtml = askYesNo(console_, "HTML output file   [Y]es/[n]o ?", 'Y');
   options_.htmlGraphics = options_.writeHtml && askYesNo(console_, "HTML file graphics [y]es/[N]o ?", 'N');
   if (options_.htmlGraphics) options_.imagePath = askLine(console_, "HTML image path or [ENTER]    ");
+}
+
+std::string Session::readProgram() {
+  // Only a name that no file has gives way to the next one; any other failure is the one reported.
+  for (std::size_t i = 0; i + 1 < programNames_.size(); ++i) {
+    try {
+      return files_.readProgram(programNames_[i], ProgramFileReader::kByteLimit);
+    } catch (const RunError& error) {
+      if (std::string_view(error.what()) != kFileNotFound) throw;
+    }
+  }
+  return files_.readProgram(programNames_.back(), ProgramFileReader::kByteLimit);
 }
 
 int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
@@ -153,7 +174,7 @@ int Session::reportFatalError(const std::string& text, bool onItsOwnLine) {
   }
   if (onItsOwnLine) echoReport(text, screenFailed);
   // Whatever is open keeps what was written: the page first, as on the way out of a good run.
-  program_.abandon();
+  programRun_.abandon();
   try {
     if (console_.isInteractive()) {
       console_.endLine();
@@ -191,8 +212,8 @@ std::string fatalErrorLine(const std::string& message, FaultSite site) {
   return line;
 }
 
-int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const SignalWatch* signals) {
-  return Session(console, files, errors, signals).run();
+int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors, const StopSignal* stop) {
+  return Session(console, files, errors, stop).run();
 }
 
 }  // namespace lumvane

@@ -7,11 +7,10 @@
 #include "console/console.h"
 #include "io/byte_sink.h"
 #include "io/file_system.h"
+#include "io/stop_signal.h"
 #include "run_error.h"
 
 namespace lumvane {
-
-class SignalWatch;
 
 /// Exit statuses: a run that ended through the fatal error report or "*Break*" fails.
 constexpr int kExitSuccess = 0;
@@ -27,10 +26,12 @@ struct ErrorOutput {
   bool separate = false;
 };
 
-/// Runs the program once on `console` and `files` and returns the exit status. A signal noted by
-/// `signals` ends the listing after the line being written, as Esc does, and skips the closing prompt.
+/// Runs the program once on `console` and `files` and returns the exit status. A request to end the
+/// run, as `stop` tells, ends the listing after the line being written, as Esc does, and skips the
+/// closing prompt; a wait that it cuts short (ReadInterrupted) ends the run with nothing more shown.
+/// Either way the caller then ends the process by the request.
 int runLumvane(Console& console, FileSystem& files, const ErrorOutput& errors = {},
-               const SignalWatch* signals = nullptr);
+               const StopSignal* stop = nullptr);
 
 /// The report line: message, module name and the failing operation's code location.
 std::string fatalErrorLine(const std::string& message, FaultSite site);

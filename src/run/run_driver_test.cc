@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/text_console.h"
-#include "host/signal_watch.h"
 #include "testing/fake_terminal_mode.h"
 #include "testing/memory_file_system.h"
+#include "testing/noted_stop.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/string_sink.h"
 
@@ -32,8 +31,8 @@ struct RunRig {
   explicit RunRig(std::string typed, bool terminals = false)
       : RunRig(std::vector<std::string>{std::move(typed)}, terminals) {}
 
-  int run(const ErrorOutput& errors = {}, const SignalWatch* signals = nullptr) {
-    const int status = runLumvane(console, files, errors, signals);
+  int run(const ErrorOutput& errors = {}, const StopSignal* stop = nullptr) {
+    const int status = runLumvane(console, files, errors, stop);
     EXPECT_GE(mode.leaveCalls, 1) << "the terminal is given back on every way out";
     return status;
   }
@@ -159,17 +158,11 @@ TEST(RunDriver, SignalNotedEndsTheListingAfterTheLineAndSkipsTheClosingPrompt) {
   // 10 PRINT, 20 PRINT, 30 PRINT.
   const std::string program(
       "\x01\x10\x07\x10\x0a\x00\x99\x00\x0d\x10\x14\x00\x99\x00\x13\x10\x1e\x00\x99\x00\x00\x00", 22);
-#ifdef _WIN32
-  GTEST_SKIP() << "on Windows a request to end the run is a console event, which a test cannot send; "
-                  "tests/wine_stream_check.sh sends the program one";
-#endif
-  FakeTerminalMode terminal(false, false);
-  SignalWatch signals(terminal);
-  ASSERT_EQ(::raise(SIGTERM), 0);
-  ASSERT_TRUE(signals.pending());
+  NotedStop stop;
+  stop.noted = true;
   RunRig rig("game\nyyn");
   rig.files.files["game.prg"] = program;
-  rig.run({}, &signals);
+  rig.run({}, &stop);
   const std::string& shown = rig.screen.bytes;
   EXPECT_NE(shown.find("LOAD address $1001\n10 PRINT\n"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("20 PRINT"), std::string::npos) << "the listing ends after the line being written";
@@ -178,6 +171,18 @@ TEST(RunDriver, SignalNotedEndsTheListingAfterTheLineAndSkipsTheClosingPrompt) {
   const std::string& page = rig.files.files["game.htm"];
   EXPECT_EQ(page.substr(page.size() - 16), "</BODY></HTML>\r\n") << "the page has its foot";
   EXPECT_EQ(rig.files.closed, (std::vector<std::string>{"game.htm", "game.txt"}));
+}
+
+TEST(RunDriver, WaitCutShortByAStopEndsTheRunWithNothingOpenedAndNothingMoreShown) {
+  // The question's wait for a key meets the request: the read says so, and the run just ends.
+  RunRig rig(std::vector<std::string>{"game\n", "yyn"});
+  rig.files.files["game.prg"] = kHelloProgram;
+  rig.keyboard.onRead = [&] {
+    if (rig.keyboard.readCalls == 2) throw ReadInterrupted{};
+  };
+  EXPECT_EQ(rig.run(), kExitFailure);
+  EXPECT_EQ(rig.screen.bytes, kBanner + "\n\nEnter .PRG file name ? game\nText output file   [Y]es/[n]o ?\n");
+  EXPECT_TRUE(rig.files.opened.empty());
 }
 
 TEST(RunDriver, FilesOpenInOrderProgramTextHtmlAndCloseHtmlFirst) {
@@ -189,6 +194,77 @@ TEST(RunDriver, FilesOpenInOrderProgramTextHtmlAndCloseHtmlFirst) {
   EXPECT_EQ(rig.files.closed, (std::vector<std::string>{"game.htm", "game.txt"}));
   EXPECT_EQ(rig.files.files["game.txt"], "10 PRINT \"HI\"\r\n");
   EXPECT_NE(rig.files.files["game.htm"].find("PRINT"), std::string::npos);
+}
+
+TEST(RunDriver, ProgramTypedWithPrgInAnotherCaseIsOpenedAsTypedWhenTheBaseNameFindsNone) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    std::vector<std::string> programs;  // present: the first holds 10 PRINT "A", the second "B"
+    std::vector<std::pair<std::string, std::string>> failures;  // name, message
+    std::vector<std::string> opened;
+    std::string listing;  // the text listing; the report line when the run fails
+  };
+  // 10 PRINT "<letter>"
+  const auto programSaying = [](char letter) {
+    return std::string("\x01\x10\x0b\x10\x0a\x00\x99 \"", 9) + letter + std::string("\"\x00\x00\x00", 4);
+  };
+  const Case cases[] = {
+      {"only the name as typed",
+       "GAME.PRG\nyn",
+       {"GAME.PRG"},
+       {},
+       {"GAME.prg", "GAME.PRG", "GAME.txt"},
+       "10 PRINT \"A\"\r\n"},
+      {"both: the base name's file, as before",
+       "GAME.PRG\nyn",
+       {"GAME.prg", "GAME.PRG"},
+       {},
+       {"GAME.prg", "GAME.txt"},
+       "10 PRINT \"A\"\r\n"},
+      {"the base name's file there but refused: no other is tried",
+       "GAME.PRG\nyn",
+       {"GAME.PRG"},
+       {{"GAME.prg", "Path/File access error"}},
+       {"GAME.prg"},
+       "Path/File access error in module LUMVANE  at address 0C31:0044"},
+      {"the name as typed refused",
+       "GAME.PRG\nyn",
+       {},
+       {{"GAME.PRG", "Path/File access error"}},
+       {"GAME.prg", "GAME.PRG"},
+       "Path/File access error in module LUMVANE  at address 0C31:0044"},
+      {"neither",
+       "game.Prg\nyn",
+       {},
+       {},
+       {"game.prg", "game.Prg"},
+       "File not found in module LUMVANE  at address 0C31:0044"},
+      {"lower case typed: one name",
+       "game.prg\nyn",
+       {},
+       {},
+       {"game.prg"},
+       "File not found in module LUMVANE  at address 0C31:0044"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRig rig(c.typed);
+    for (std::size_t i = 0; i < c.programs.size(); ++i) {
+      rig.files.files[c.programs[i]] = programSaying(static_cast<char>('A' + i));
+    }
+    for (const auto& [name, message] : c.failures) {
+      rig.files.failOpen(name, RunError(message, FaultSite::kOpenProgram));
+    }
+    const bool listed = c.listing.compare(0, 3, "10 ") == 0;
+    EXPECT_EQ(rig.run(), listed ? kExitSuccess : kExitFailure);
+    EXPECT_EQ(rig.files.opened, c.opened);
+    if (listed) {
+      EXPECT_EQ(rig.files.files["GAME.txt"], c.listing);
+    } else {
+      EXPECT_NE(rig.screen.bytes.find("\n" + c.listing + "\n"), std::string::npos) << rig.screen.bytes;
+    }
+  }
 }
 
 TEST(RunDriver, DotPrgAloneGivesAnEmptyBaseName) {

@@ -1,4 +1,4 @@
-/// Text between UTF-8, which the program keeps inside, and UTF-16, which the Windows calls take and give.
+/// Text from UTF-8, which the program keeps inside, into UTF-16, which the Windows calls take.
 #pragma once
 
 #include <optional>
@@ -10,8 +10,5 @@ namespace lumvane {
 /// `text` in UTF-16, or nothing when `text` is not well-formed UTF-8: a stray or missing continuation
 /// byte, an overlong form, a surrogate, or a code point past U+10FFFF.
 std::optional<std::u16string> utf8ToUtf16(std::string_view text);
-
-/// `text` in UTF-8; a surrogate without its partner becomes U+FFFD, as the console may hand one over.
-std::string utf16ToUtf8(std::u16string_view text);
 
 }  // namespace lumvane

@@ -5,7 +5,8 @@
 
 #include <cerrno>
 
-#include "host/signal_watch.h"
+#include "host/posix/signal_watch.h"
+#include "io/write_until_stopped.h"
 
 namespace lumvane {
 
@@ -24,33 +25,26 @@ void waitForRoom(int fd, FaultSite site, const SignalWatch* signals) {
   // Ready, or failed (POLLERR, POLLHUP): the next write tells which.
 }
 
-// Writes until every byte is out, or, with `signals`, until a signal asks the run to end. Each pass
-// writes something, waits for room or for the terminal given back for a stop, or ends; a wait lasts only as
-// long as the reader takes to read.
-void writeUntilSignalled(int fd, std::string_view bytes, FaultSite site, const SignalWatch* signals) {
-  while (!bytes.empty()) {
-    if (signals != nullptr && signals->pending()) return;
-    // Given back for a stop, the terminal is the shell's: the bytes wait until the run has it again.
-    if (signals != nullptr && signals->terminalAway()) {
-      waitForRoom(fd, site, signals);
-      continue;
-    }
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written == 0) throw RunError("Disk full", site);
-    const int error = errno;
-    if (error == EINTR) continue;
-    if (error == EAGAIN || error == EWOULDBLOCK) {
-      waitForRoom(fd, site, signals);
-      continue;
-    }
-    // A terminal that hangs up fails its writes with the hang-up's signal on the way.
-    if (signals != nullptr && signals->pending()) return;
-    throw RunError(hostErrorMessage(error, FileAccess::kWrite), site);
+// One write(2), or one wait: for room, or for the terminal given back for a stop, whose bytes wait
+// until the run has it again. A wait lasts only as long as the reader takes to read.
+WriteStep writeOnce(int fd, std::string_view bytes, FaultSite site, const SignalWatch* signals) {
+  if (signals != nullptr && signals->terminalAway()) {
+    waitForRoom(fd, site, signals);
+    return {0, true};
   }
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  if (written >= 0) return {static_cast<std::size_t>(written), false};
+  const int error = errno;
+  if (error == EAGAIN || error == EWOULDBLOCK) waitForRoom(fd, site, signals);
+  // A terminal that hangs up fails its writes with the hang-up's signal on the way.
+  const bool signalled = signals != nullptr && signals->pending();
+  if (error == EINTR || error == EAGAIN || error == EWOULDBLOCK || signalled) return {0, true};
+  throw RunError(hostErrorMessage(error, FileAccess::kWrite), site);
+}
+
+void writeUntilSignalled(int fd, std::string_view bytes, FaultSite site, const SignalWatch* signals) {
+  writeUntilStopped(bytes, site, signals,
+                    [&](std::string_view rest) { return writeOnce(fd, rest, site, signals); });
 }
 
 }  // namespace

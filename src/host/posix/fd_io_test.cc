@@ -11,8 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "host/signal_watch.h"
+#include "host/posix/signal_watch.h"
 #include "testing/fake_terminal_mode.h"
+#include "testing/noted_signal.h"
 #include "testing/pipe_ends.h"
 
 namespace lumvane {
@@ -123,7 +124,7 @@ TEST(FdSink, ScreenThatStoppedReadingIsLetGoWhenASignalAsksTheRunToEnd) {
     returned = true;
     asker.join();
     EXPECT_FALSE(rescued) << "the write went on after the signal";
-    EXPECT_EQ(SIGTERM, signals.signal());
+    EXPECT_EQ(SIGTERM, notedSignal(signals));
     // Nothing more is written once the signal is there: this one would fail on the closed descriptor.
     pipe.closeWrite();
     EXPECT_NO_THROW(screen.writeBytes("more"));

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "host/host_error.h"
-#include "host/signal_watch.h"
+#include "host/posix/signal_watch.h"
 #include "run_error.h"
 
 namespace lumvane {
@@ -33,7 +33,7 @@ std::size_t FdSource::readSome(char* buffer, std::size_t capacity, int timeoutMs
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timed ? timeoutMs : 0);
   for (int pass = 0; pass < kPasses; ++pass) {
     if (signals_ != nullptr && signals_->pending()) {
-      if (!timed) signals_->raiseAgain();
+      if (!timed) throw ReadInterrupted{};
       return 0;
     }
     // The screen is to be drawn again first; the wait for a person's key goes on afterwards.

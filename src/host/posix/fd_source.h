@@ -11,7 +11,7 @@ class FdSource : public ByteSource {
  public:
   /// With `signals`, a wait also ends when a signal asks the run to end. A timed wait (the poll for a
   /// key between listed lines) then returns at once with nothing; a wait without a time limit is one
-  /// for a person's answer or key, when no listing file is open, so the run ends there by the signal.
+  /// for a person's answer or key, which throws ReadInterrupted so that the run ends on its way out.
   /// Such a wait also returns with nothing when the terminal has changed (a new size, taken again
   /// after a stop), so that the screen is drawn again before it goes on; while the terminal is away,
   /// nothing is read from it.

@@ -11,8 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "host/signal_watch.h"
+#include "host/posix/signal_watch.h"
 #include "testing/fake_terminal_mode.h"
+#include "testing/noted_signal.h"
 #include "testing/pipe_ends.h"
 
 namespace lumvane {
@@ -98,37 +99,33 @@ TEST(FdSource, TimedWaitReturnsAtOnceWhenASignalAsksTheRunToEnd) {
   EXPECT_FALSE(source.ended());
 }
 
-TEST(FdSourceDeathTest, WaitForAPersonEndsTheRunByThePendingSignal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        AnnouncingTerminal terminal;
-        SignalWatch signals(terminal);
-        PipeEnds pipe;
-        FdSource source(pipe.readEnd(), &signals);
-        ::raise(SIGHUP);
-        char buffer[16];
-        source.readSome(buffer, sizeof buffer, -1);
-        ::_exit(0);
-      },
-      ::testing::KilledBySignal(SIGHUP), "terminal given back");
-  EXPECT_EXIT(
-      {
-        AnnouncingTerminal terminal;
-        SignalWatch signals(terminal);
-        PipeEnds pipe;
-        FdSource source(pipe.readEnd(), &signals);
-        const pthread_t reader = ::pthread_self();
-        std::thread sender([reader] {
-          ::poll(nullptr, 0, 30);
-          ::pthread_kill(reader, SIGTERM);
-        });
-        sender.detach();
-        char buffer[16];
-        source.readSome(buffer, sizeof buffer, -1);
-        ::_exit(0);
-      },
-      ::testing::KilledBySignal(SIGTERM), "terminal given back");
+TEST(FdSource, WaitForAPersonIsCutShortByThePendingSignalAndTheRunEndsByItLater) {
+  // A signal noted before the wait, and one that comes during it: either way the read says that it
+  // was interrupted, and nothing is given back until the run, on its way out, raises the signal.
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    FakeTerminalMode terminal;
+    SignalWatch signals(terminal);
+    PipeEnds pipe;
+    FdSource source(pipe.readEnd(), &signals);
+    std::thread sender;
+    if (signal == SIGHUP) {
+      ::raise(signal);
+    } else {
+      const pthread_t reader = ::pthread_self();
+      sender = std::thread([reader, signal] {
+        ::poll(nullptr, 0, 30);
+        ::pthread_kill(reader, signal);
+      });
+    }
+    char buffer[16];
+    const auto start = Clock::now();
+    EXPECT_THROW(source.readSome(buffer, sizeof buffer, -1), ReadInterrupted);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+    if (sender.joinable()) sender.join();
+    EXPECT_EQ(0, terminal.leaveCalls);
+    EXPECT_EQ(signal, notedSignal(signals));
+  }
 }
 
 }  // namespace lumvane

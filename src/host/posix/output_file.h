@@ -3,26 +3,21 @@
 
 #include <string_view>
 
+#include "host/posix/descriptor.h"
 #include "io/file_system.h"
 
 namespace lumvane {
 
 class OutputFile : public ListingFile {
  public:
-  /// Takes over `descriptor`, a file open for writing, which it closes.
-  explicit OutputFile(int descriptor) noexcept : fd_(descriptor) {}
-  ~OutputFile() noexcept override;
-
-  OutputFile(OutputFile&& other) noexcept;
-  OutputFile& operator=(OutputFile&& other) noexcept;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
+  /// Takes over `file`, open for writing.
+  explicit OutputFile(Descriptor file) noexcept : file_(std::move(file)) {}
 
   void writeBytes(std::string_view bytes) override;
   void close() override;
 
  private:
-  int fd_ = -1;
+  Descriptor file_;
 };
 
 }  // namespace lumvane

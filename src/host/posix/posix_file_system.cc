@@ -1,14 +1,18 @@
 #include "host/posix/posix_file_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "host/host_error.h"
+#include "host/posix/descriptor.h"
 #include "host/posix/output_file.h"
+#include "host/posix/signal_watch.h"
 #include "run_error.h"
 
 namespace lumvane {
@@ -36,18 +40,19 @@ namespace {
   throw RunError("File not found", FaultSite::kOpenProgram);
 }
 
-// Closes the descriptor however the read ends.
-class ReadDescriptor {
- public:
-  explicit ReadDescriptor(int fd) : fd_(fd) {}
-  ~ReadDescriptor() noexcept { ::close(fd_); }
-  ReadDescriptor(const ReadDescriptor&) = delete;
-  ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-  int get() const { return fd_; }
+FileIdentity identityOf(const struct stat& status) {
+  FileIdentity identity;
+  static_assert(sizeof status.st_dev + sizeof status.st_ino <= sizeof identity.bytes, "room for both");
+  std::memcpy(identity.bytes, &status.st_dev, sizeof status.st_dev);
+  std::memcpy(identity.bytes + sizeof status.st_dev, &status.st_ino, sizeof status.st_ino);
+  return identity;
+}
 
- private:
-  int fd_;
-};
+// A FIFO that nobody reads fails a non-blocking open for writing; a missing device driver does too.
+bool isFifo(const std::string& name) {
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
 
 }  // namespace
 
@@ -59,11 +64,11 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
     if (errno == ENOENT) failMissing(name);
     failOpen(errno);
   }
-  ReadDescriptor file(fd);
+  const Descriptor file(fd);
   struct stat status {};
   if (::fstat(fd, &status) != 0) failOpen(errno);
   if (S_ISDIR(status.st_mode)) failOpen(EISDIR);
-  known_.push_back(Identity{status.st_dev, status.st_ino});
+  taken_.add(identityOf(status));
   if (!S_ISREG(status.st_mode)) ::fcntl(fd, F_SETFL, O_RDONLY);
 
   // A regular file holds no more than fstat says, so its bytes alone are made room for: zeroing the
@@ -74,11 +79,17 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
   std::string bytes(wanted, '\0');
   std::size_t total = 0;
   while (total < wanted) {
+    if (!regular) awaitProgramBytes(fd);
     const ssize_t got = ::read(fd, bytes.data() + total, wanted - total);
     if (got < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) break;
-      throw RunError(hostErrorMessage(errno, FileAccess::kRead), FaultSite::kReadProgram);
+      const int error = errno;
+      if (error == EINTR) {
+        // A FIFO whose writer stays open can keep the read waiting: a request to end the run ends it.
+        if (signals_ != nullptr && signals_->pending()) throw ReadInterrupted{};
+        continue;
+      }
+      if (error == EAGAIN) break;
+      throw RunError(hostErrorMessage(error, FileAccess::kRead), FaultSite::kReadProgram);
     }
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
@@ -90,25 +101,63 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
 std::unique_ptr<ListingFile> PosixFileSystem::createListing(const std::string& name) {
   if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenListing);
   // Opened as it is and emptied only once it is known to be neither the program nor the other
-  // listing, which a link may make it.
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) failCreate(errno);
-  OutputFile listing(fd);
+  // listing, which a link may make it. O_NONBLOCK keeps the open of a FIFO without a reader from
+  // waiting for one.
+  Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+  if (!file.isOpen()) {
+    const int error = errno;
+    if (error == ENXIO && isFifo(name)) throw RunError("Path/File access error", FaultSite::kOpenListing);
+    failCreate(error);
+  }
+  const int fd = file.get();
   struct stat status {};
   if (::fstat(fd, &status) != 0) failCreate(errno);
-  const Identity file{status.st_dev, status.st_ino};
-  if (isKnown(file)) throw RunError("Path/File access error", FaultSite::kOpenListing);
-  // A device or a FIFO has nothing to empty, and refuses to be truncated.
-  if (S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) failCreate(errno);
-  known_.push_back(file);
-  return std::make_unique<OutputFile>(std::move(listing));
+  const bool regular = S_ISREG(status.st_mode);
+  // A FIFO, a socket or a terminal would take the listing away, or mix it into what is on the screen.
+  if (!regular && !(S_ISCHR(status.st_mode) && ::isatty(fd) == 0))
+    throw RunError("Path/File access error", FaultSite::kOpenListing);
+  const FileIdentity identity = identityOf(status);
+  if (taken_.contains(identity)) throw RunError("Path/File access error", FaultSite::kOpenListing);
+  if (regular) {
+    // A regular file pays no heed to O_NONBLOCK; a device has nothing to empty.
+    if (::ftruncate(fd, 0) != 0) failCreate(errno);
+  } else {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) failCreate(errno);
+  }
+  taken_.add(identity);
+  return std::make_unique<OutputFile>(std::move(file));
 }
 
-bool PosixFileSystem::isKnown(const Identity& file) const {
-  for (const Identity& known : known_) {
-    if (known.device == file.device && known.inode == file.inode) return true;
+void PosixFileSystem::awaitProgramBytes(int fd) const {
+  if (signals_ == nullptr) return;
+  constexpr char kCtrlC = 0x03;
+  constexpr char kEsc = 0x1b;
+  bool watchKeys = keyboard_ >= 0;
+  // Each pass ends the wait, drops keys typed, or waits again after a signal that leaves the run be.
+  for (;;) {
+    if (signals_->pending()) throw ReadInterrupted{};
+    pollfd ready[2] = {{fd, POLLIN, 0}, {keyboard_, POLLIN, 0}};
+    const int count = signals_->poll(ready, watchKeys ? 2 : 1, -1);
+    if (count < 0 && errno == EINTR) continue;
+    // Ready, ended, or failed: the read tells which.
+    if (count < 0 || ready[0].revents != 0) return;
+    if (count == 0 || !watchKeys || ready[1].revents == 0) continue;
+    char keys[64];
+    const ssize_t got = (ready[1].revents & POLLIN) != 0 ? ::read(keyboard_, keys, sizeof keys) : 0;
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      watchKeys = false;
+    } else if (std::memchr(keys, kCtrlC, static_cast<std::size_t>(got)) != nullptr ||
+               std::memchr(keys, kEsc, static_cast<std::size_t>(got)) != nullptr) {
+      throw ReadInterrupted{};
+    }
   }
-  return false;
+}
+
+void PosixFileSystem::neverWrite(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) taken_.addForGood(identityOf(status));
 }
 
 }  // namespace lumvane

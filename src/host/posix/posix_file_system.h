@@ -1,31 +1,41 @@
 /// The host's files, reached through POSIX calls.
 #pragma once
 
-#include <sys/types.h>
-
-#include <vector>
-
+#include "io/file_identities.h"
 #include "io/file_system.h"
 
 namespace lumvane {
 
-/// One per run: it knows the files that the run has read and created.
+class SignalWatch;
+
+/// One per run: it knows the files that the run has read and created. A listing is a regular file,
+/// or a character device that is no terminal (/dev/null); anything else, a FIFO among them, is
+/// refused with "Path/File access error" before anything is written, and its open never waits.
 class PosixFileSystem : public FileSystem {
  public:
+  /// With `signals`, a read of the program that waits (a FIFO whose writer stays open) ends by
+  /// ReadInterrupted when a signal asks the run to end, and so it does for Esc or Ctrl+C typed on
+  /// `keyboard`, a terminal's descriptor, meanwhile; other keys typed then are dropped, as between
+  /// listed lines.
+  explicit PosixFileSystem(const SignalWatch* signals = nullptr, int keyboard = -1)
+      : signals_(signals), keyboard_(keyboard) {}
+
+  /// The file open on `fd` (standard output, say) is never written as a listing too. Only a regular
+  /// file is taken: a device or a FIFO is no listing anyway.
+  void neverWrite(int fd);
+
   std::string readProgram(const std::string& name, std::size_t limit) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
-  void startProgram() override { known_.clear(); }
+  void startProgram() override { taken_.forgetProgram(); }
 
  private:
-  /// A file as the system knows it, whatever name or link leads to it.
-  struct Identity {
-    dev_t device;
-    ino_t inode;
-  };
-  bool isKnown(const Identity& file) const;
+  /// Waits until the program `fd`, which is no regular file, has bytes or has ended.
+  void awaitProgramBytes(int fd) const;
 
-  // The program read and the listings created in this run.
-  std::vector<Identity> known_;
+  const SignalWatch* signals_;
+  int keyboard_;
+  // The program read, the listings created in this run, and the files named by neverWrite.
+  FileIdentities taken_;
 };
 
 }  // namespace lumvane

@@ -1,6 +1,8 @@
 #include "host/posix/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +118,17 @@ TEST_F(PosixFileSystemTest, ExistingListingIsEmptiedWhenOpened) {
 TEST_F(PosixFileSystemTest, ListingOpenFailuresGiveTheirMessages) {
   ASSERT_EQ(::mkdir(path("folder.htm").c_str(), 0755), 0);
   put("plain", "x");
+  // A FIFO with nobody reading it, whose open must not wait for one, and one that has a reader.
+  ASSERT_EQ(::mkfifo(path("unread.txt").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(path("read.htm").c_str(), 0644), 0);
+  const int reader = ::open(path("read.htm").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  // A terminal, which would mix the listing into what it shows.
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
   const struct {
     std::string name;
     const char* message;
@@ -125,12 +138,39 @@ TEST_F(PosixFileSystemTest, ListingOpenFailuresGiveTheirMessages) {
       {path("folder.htm"), "Path/File access error"},
       {path("ga*e.txt"), "Bad file name"},
       {path("?.htm"), "Bad file name"},
+      {path("unread.txt"), "Path/File access error"},
+      {path("read.htm"), "Path/File access error"},
+      {terminal, "Path/File access error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(failureOf([&] { files_.createListing(c.name); }, FaultSite::kOpenListing), c.message) << c.name;
   }
   EXPECT_FALSE(fs::exists(path("ga*e.txt")));
   EXPECT_FALSE(fs::exists(path("?.htm")));
+  char nothing[4];
+  EXPECT_EQ(::read(reader, nothing, sizeof nothing), 0) << "nothing was written into the FIFO";
+  EXPECT_EQ(::read(master, nothing, sizeof nothing), -1) << "nothing was written to the terminal";
+  ::close(reader);
+  ::close(master);
+}
+
+TEST_F(PosixFileSystemTest, TheFileOnStandardOutputIsNeverAListing) {
+  put("game.txt", "old listing\r\n");
+  const int output = ::open(path("game.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(output, 0);
+  files_.neverWrite(output);
+  // The null device is no file that a listing could spoil: it stays one a listing may go to.
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  files_.neverWrite(null);
+  EXPECT_EQ(failureOf([&] { files_.createListing(path("game.txt")); }, FaultSite::kOpenListing),
+            "Path/File access error");
+  EXPECT_EQ(contentOf("game.txt"), "old listing\r\n") << "refused before it was emptied";
+  std::unique_ptr<ListingFile> sink = files_.createListing("/dev/null");
+  sink->writeBytes("dropped");
+  sink->close();
+  ::close(output);
+  ::close(null);
 }
 
 TEST_F(PosixFileSystemTest, ReadOnlyListingIsRefusedAndKeepsItsContent) {

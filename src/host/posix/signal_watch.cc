@@ -1,4 +1,4 @@
-#include "host/signal_watch.h"
+#include "host/posix/signal_watch.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -99,8 +99,6 @@ SignalWatch::~SignalWatch() noexcept {
 }
 
 bool SignalWatch::pending() const noexcept { return gNoted != 0; }
-
-int SignalWatch::signal() const noexcept { return gNoted; }
 
 int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs, TerminalNews news) const noexcept {
   const bool wakeForNews = news == TerminalNews::kWake;

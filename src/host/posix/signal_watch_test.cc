@@ -1,4 +1,4 @@
-#include "host/signal_watch.h"
+#include "host/posix/signal_watch.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "testing/fake_terminal_mode.h"
+#include "testing/noted_signal.h"
 #include "testing/pipe_ends.h"
 
 namespace lumvane {
@@ -39,10 +40,10 @@ TEST(SignalWatch, NotesEachSignalAndGivesNothingBackYet) {
     FakeTerminalMode terminal;
     SignalWatch watch(terminal);
     EXPECT_FALSE(watch.pending());
-    EXPECT_EQ(0, watch.signal());
+    EXPECT_EQ(0, notedSignal(watch));
     ASSERT_EQ(0, ::raise(signal));
     EXPECT_TRUE(watch.pending());
-    EXPECT_EQ(signal, watch.signal());
+    EXPECT_EQ(signal, notedSignal(watch));
     EXPECT_EQ(0, terminal.leaveCalls);
   }
 }
@@ -114,7 +115,7 @@ TEST(SignalWatch, WaitWithoutATimeLimitEndsWhenASignalArrives) {
   sender.join();
   EXPECT_EQ(-1, result);
   EXPECT_EQ(EINTR, error);
-  EXPECT_EQ(SIGHUP, watch.signal());
+  EXPECT_EQ(SIGHUP, notedSignal(watch));
 }
 
 TEST(SignalWatch, WaitReportsReadyDescriptorsWhenNoSignalCame) {
@@ -191,7 +192,7 @@ TEST(SignalWatch, SignalRepeatedAtOnceIsTheSameRequest) {
   ::raise(SIGHUP);
   ::raise(SIGHUP);
   ::raise(SIGTERM);
-  EXPECT_EQ(SIGHUP, watch.signal());
+  EXPECT_EQ(SIGHUP, notedSignal(watch));
   EXPECT_EQ(0, terminal.leaveCalls);
 }
 

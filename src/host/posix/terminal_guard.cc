@@ -1,5 +1,6 @@
 #include "host/posix/terminal_guard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "console/terminal_codes.h"
@@ -39,11 +41,15 @@ struct SavedState {
   std::size_t enterSize = 0;
 };
 
-// Whose the terminal is. A stop gives it back and leaves it away; a continue in the foreground takes
-// it again. Each change is made by whoever swaps the state first: the run's own code or one handler.
+// Whose the terminal is. The one rule: kTaken, and only kTaken, means that the terminal holds what the
+// run changed (raw keys, the program's screen) and that it is still to be given back. Every change away
+// from kTaken gives it back, wherever job control has left the run (stopped, continued in the
+// background, without a controlling terminal), so every way out finds either kTaken, and gives back, or
+// nothing left to do. Each change is made by whoever swaps the state first: the run's own code or one
+// handler.
 enum State : int {
   kGivenBack,  // as it was before the run, with nothing left to restore
-  kTaken,      // raw keys and the program's screen
+  kTaken,      // raw keys and the program's screen, to be given back
   kAway,       // given back for a stop, to be taken again in the foreground
 };
 
@@ -87,24 +93,43 @@ constexpr EndingSignal kEndingSignals[] = {
 // Room to give the terminal back after a stack overflow, when the stack itself has none left.
 alignas(16) char gSignalStack[64 * 1024];
 
-// Bounded: each pass writes something, waits a little for a terminal that is not ready (a
-// non-blocking one), or counts a refusal; the loop gives up after a few refusals. Async-signal-safe.
-void writeFully(int fd, const char* bytes, std::size_t size) noexcept {
-  constexpr int kRefusals = 8;
-  constexpr int kReadyWaitMs = 250;
-  for (int refusals = 0; size > 0 && refusals < kRefusals;) {
+// A way out must end even when the terminal takes no output: suspended (XOFF, Scroll Lock,
+// tcflow), or read by nothing (a stalled link). So the terminal is written without blocking, its
+// descriptor's own flags put back afterwards, and what it has not taken within `waitMs` is dropped.
+constexpr int kWayOutWaitMs = 200;
+// At the start a terminal that is merely slow is given longer: without its set-up the screen is wrong.
+constexpr int kSetUpWaitMs = 1000;
+
+int millisecondsSince(const timespec& start) noexcept {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+}
+
+// Bounded: each pass writes something, waits for room until the time is up, or ends; a pass cut short
+// by a signal counts too. Async-signal-safe.
+void writeBounded(int fd, const char* bytes, std::size_t size, int waitMs) noexcept {
+  constexpr int kPasses = 64;
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool madeNonBlocking =
+      flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (int pass = 0; size > 0 && pass < kPasses; ++pass) {
     const ssize_t written = ::write(fd, bytes, size);
     if (written > 0) {
       bytes += written;
       size -= static_cast<std::size_t>(written);
       continue;
     }
-    ++refusals;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{fd, POLLOUT, 0};
-      ::poll(&ready, 1, kReadyWaitMs);
-    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    const int left = waitMs - millisecondsSince(start);
+    if (left <= 0) break;
+    pollfd ready{fd, POLLOUT, 0};
+    ::poll(&ready, 1, left);
   }
+  if (madeNonBlocking) ::fcntl(fd, F_SETFL, flags);
 }
 
 // TCSANOW: the modes changed touch input only, and waiting for the output to drain would hang on a
@@ -115,23 +140,56 @@ void setModes(const termios& modes) noexcept {
   }
 }
 
-// Async-signal-safe: only write(2), poll(2) and tcsetattr(3).
+// The modes that raw keys change.
+constexpr tcflag_t kRawLocalModes = ICANON | ECHO | ISIG | IEXTEN;
+constexpr tcflag_t kRawInputModes = ICRNL | INLCR | IGNCR | IXON;
+
+// True unless someone else has set modes of their own since the run took the terminal: a shell puts
+// its own back when its job stops, and a line editor of the shell may be reading with them now.
+// Async-signal-safe.
+bool holdsRawModes() noexcept {
+  termios now{};
+  if (::tcgetattr(gSaved.inputFd, &now) != 0) return true;
+  const termios& raw = gSaved.raw;
+  return (now.c_lflag & kRawLocalModes) == (raw.c_lflag & kRawLocalModes) &&
+         (now.c_iflag & kRawInputModes) == (raw.c_iflag & kRawInputModes) &&
+         now.c_cc[VMIN] == raw.c_cc[VMIN] && now.c_cc[VTIME] == raw.c_cc[VTIME];
+}
+
+// The settings first, as they never wait for the terminal's output; then the screen, as far as the
+// terminal takes it in a moment. SIGTTOU is held back meanwhile, so that a run in the background (a
+// SIGSTOP followed by `bg`) gives the terminal back too rather than being stopped by it.
+// Async-signal-safe: only sigprocmask, tcgetattr, tcsetattr, fcntl, write, poll and clock_gettime.
 void giveBack() noexcept {
-  if (gSaved.screenChanged) writeFully(gSaved.outputFd, gSaved.leaveSequence, gSaved.leaveSize);
-  if (gSaved.modesChanged) setModes(gSaved.modes);
+  sigset_t output;
+  sigemptyset(&output);
+  sigaddset(&output, SIGTTOU);
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &output, &before);
+  if (gSaved.modesChanged && holdsRawModes()) setModes(gSaved.modes);
+  if (gSaved.screenChanged)
+    writeBounded(gSaved.outputFd, gSaved.leaveSequence, gSaved.leaveSize, kWayOutWaitMs);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void takeAgain() noexcept {
   if (gSaved.modesChanged) setModes(gSaved.raw);
-  if (gSaved.screenChanged) writeFully(gSaved.outputFd, gSaved.enterSequence, gSaved.enterSize);
+  if (gSaved.screenChanged)
+    writeBounded(gSaved.outputFd, gSaved.enterSequence, gSaved.enterSize, kWayOutWaitMs);
 }
 
-// Changing the settings from the background would stop the run (SIGTTOU), and its screen would be
-// drawn over the shell's. Async-signal-safe.
-bool inForeground() noexcept { return ::tcgetpgrp(gSaved.controlFd) == ::getpgrp(); }
+// Whether the run may use the terminal. In the background, changing the settings would stop the run
+// (SIGTTOU) and its screen would be drawn over the shell's. A terminal that is not the run's
+// controlling terminal (the run started by setsid, or handed a terminal of another session) has no
+// foreground the run could wait for: tcgetpgrp fails, and the terminal is the run's to use.
+// Async-signal-safe.
+bool inForeground() noexcept {
+  const pid_t foreground = ::tcgetpgrp(gSaved.controlFd);
+  return foreground <= 0 || foreground == ::getpgrp();
+}
 
-// For good, at the end of the run: runs at most once, and not at all when a stop has given the
-// terminal back already. Async-signal-safe.
+// For good, at the end of the run: gives back at most once, and nothing when the terminal is not
+// taken (a stop, or a continue in the background, has given it back already). Async-signal-safe.
 void restoreTerminal() noexcept {
   if (gState.exchange(kGivenBack) != kTaken) return;
   const int savedErrno = errno;
@@ -145,7 +203,7 @@ void restoreTerminal() noexcept {
 void onStop(int) {
   const int savedErrno = errno;
   int expected = kTaken;
-  if (gState.compare_exchange_strong(expected, kAway) && inForeground()) giveBack();
+  if (gState.compare_exchange_strong(expected, kAway)) giveBack();
   struct sigaction ours {};
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -170,18 +228,21 @@ void onStop(int) {
   errno = savedErrno;
 }
 
-// SIGCONT, after a stop by SIGTSTP or by SIGSTOP (which cannot be met, and after which the shell may
-// have put its own settings back): the terminal is taken again when the run is in the foreground.
-// In the background it stays away until the shell's `fg` makes it the foreground (see reclaim).
+// SIGCONT, after a stop by SIGTSTP or by SIGSTOP (which cannot be met, gives nothing back, and after
+// which the shell may have put its own settings back): in the foreground the terminal is taken again.
+// In the background it is given back now if the stop did not, and stays away until the shell's `fg`
+// makes the run the foreground (see reclaim).
 void onContinue(int) {
   const int savedErrno = errno;
   int state = gState.load();
   if (state != kGivenBack) {
-    if (!inForeground()) {
-      gState.compare_exchange_strong(state, kAway);
-    } else if (gState.compare_exchange_strong(state, kTaken)) {
-      takeAgain();
-      gTakenAgain = true;
+    if (inForeground()) {
+      if (gState.compare_exchange_strong(state, kTaken)) {
+        takeAgain();
+        gTakenAgain = true;
+      }
+    } else if (state == kTaken && gState.compare_exchange_strong(state, kAway)) {
+      giveBack();
     }
   }
   errno = savedErrno;
@@ -354,7 +415,7 @@ void TerminalGuard::enter() {
   }
   if (outputTerminal_) {
     gSaved.screenChanged = true;
-    writeFully(outputFd_, gSaved.enterSequence, gSaved.enterSize);
+    writeBounded(outputFd_, gSaved.enterSequence, gSaved.enterSize, kSetUpWaitMs);
   }
 }
 

@@ -12,7 +12,14 @@ namespace lumvane {
 ///
 /// Job control: SIGTSTP gives the terminal back, then stops the run; SIGCONT takes it again (raw
 /// keys, the program's screen, cleared) once the run is in the foreground, and says so through
-/// `takeChanges`, so that the screen can be drawn again. SIGWINCH is noted there too.
+/// `takeChanges`, so that the screen can be drawn again. A SIGCONT in the background after a stop
+/// that gave nothing back (SIGSTOP) gives the terminal back then. A terminal that is not the run's
+/// controlling terminal has no foreground to wait for and is always the run's. SIGWINCH is noted in
+/// `takeChanges` too.
+///
+/// Giving back never waits long for the terminal: the settings come first, and the screen's bytes
+/// that a terminal with suspended output does not take in a moment are dropped. Settings that someone
+/// else has put on the terminal meanwhile (a shell whose job stopped) are left as they are.
 class TerminalGuard : public TerminalMode {
  public:
   TerminalGuard(int inputFd, int outputFd);

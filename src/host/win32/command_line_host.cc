@@ -7,7 +7,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <optional>
 
 #include "text/utf16_text.h"
@@ -16,8 +15,14 @@ namespace lumvane {
 
 namespace {
 
-std::u16string_view viewOf(const wchar_t* text) {
-  return std::u16string_view(reinterpret_cast<const char16_t*>(text), std::wcslen(text));
+// A wide text from Windows in UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string utf8Of(const wchar_t* text) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  bytes.resize(static_cast<std::size_t>(size - 1));
+  return bytes;
 }
 
 // The files that `pattern`'s last part matches, each with the folder part as typed before it; none
@@ -33,7 +38,7 @@ std::vector<std::string> matchesOf(const std::string& pattern) {
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    names.push_back(folder + utf16ToUtf8(viewOf(found.cFileName)));
+    names.push_back(folder + utf8Of(found.cFileName));
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   std::sort(names.begin(), names.end());
@@ -54,7 +59,7 @@ std::vector<std::string> programArguments(int, char**) {
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (wide == nullptr) return arguments;
   for (int i = 1; i < count; ++i) {
-    std::string argument = utf16ToUtf8(viewOf(wide[i]));
+    std::string argument = utf8Of(wide[i]);
     // An option is never a pattern; a pattern that matches nothing is left for the run to refuse.
     if (argument.empty() || argument[0] == '-' || !hasWildcardInLastPart(argument)) {
       arguments.push_back(std::move(argument));

@@ -1,9 +1,8 @@
-#include "host/signal_watch.h"
+#include "host/win32/signal_watch.h"
 
 #include <windows.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 
 #include "host/win32/win32_console_keys.h"
@@ -37,7 +36,6 @@ constexpr UINT kEndedByEvent = static_cast<UINT>(STATUS_CONTROL_C_EXIT);
 std::atomic<int> gNoted{0};
 std::atomic<ULONGLONG> gNotedAt{0};
 TerminalMode* gTerminal = nullptr;
-HANDLE gArrived = nullptr;  // set when a request is noted, so that a wait ends at once
 
 // Runs on a thread of its own that Windows starts for each event.
 BOOL WINAPI onConsoleEvent(DWORD event) {
@@ -47,7 +45,6 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   int expected = 0;
   if (gNoted.compare_exchange_strong(expected, signalFor(event))) {
     gNotedAt = now;
-    ::SetEvent(gArrived);
   } else if (now - gNotedAt >= kRepeatWindowMs) {
     if (gTerminal != nullptr) gTerminal->leave();
     ::ExitProcess(kEndedByEvent);
@@ -65,7 +62,6 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 SignalWatch::SignalWatch(TerminalMode& terminal) : terminal_(terminal) {
   gTerminal = &terminal_;
   gNoted = 0;
-  gArrived = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
@@ -73,28 +69,9 @@ SignalWatch::~SignalWatch() noexcept {
   ::SetConsoleCtrlHandler(onConsoleEvent, FALSE);
   gNoted = 0;
   gTerminal = nullptr;
-  if (gArrived != nullptr) ::CloseHandle(gArrived);
-  gArrived = nullptr;
 }
 
 bool SignalWatch::pending() const noexcept { return gNoted != 0; }
-
-int SignalWatch::signal() const noexcept { return gNoted; }
-
-int SignalWatch::poll(pollfd* descriptors, nfds_t count, int timeoutMs, TerminalNews) const noexcept {
-  // Windows has nothing to wait on here but time, and a request that ends the wait.
-  if (descriptors != nullptr || count != 0) {
-    errno = EINVAL;
-    return -1;
-  }
-  const DWORD wait = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
-  if (gNoted != 0 || (gArrived != nullptr && ::WaitForSingleObject(gArrived, wait) == WAIT_OBJECT_0)) {
-    errno = EINTR;
-    return -1;
-  }
-  if (gArrived == nullptr) ::Sleep(wait);
-  return 0;
-}
 
 void SignalWatch::raiseAgain() const noexcept {
   terminal_.leave();

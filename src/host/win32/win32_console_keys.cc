@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "host/host_error.h"
-#include "host/signal_watch.h"
 #include "host/win32/win32_console_mode.h"
+#include "io/stop_signal.h"
 #include "run_error.h"
 
 namespace lumvane {
@@ -38,7 +38,7 @@ bool deliverBreakKey() noexcept {
   return true;
 }
 
-Win32ConsoleKeys::Win32ConsoleKeys(Win32ConsoleMode& mode, const SignalWatch* signals)
+Win32ConsoleKeys::Win32ConsoleKeys(Win32ConsoleMode& mode, const StopSignal* signals)
     : mode_(mode), signals_(signals) {
   gBreakKeys = 0;
   gBreakTyped = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -115,7 +115,7 @@ std::size_t Win32ConsoleKeys::readSome(char* buffer, std::size_t capacity, int t
   // or the time limit, in slices short enough to see a request soon.
   for (;;) {
     if (signals_ != nullptr && signals_->pending()) {
-      if (!timed) signals_->raiseAgain();
+      if (!timed) throw ReadInterrupted{};
       return 0;
     }
     takeRecords();

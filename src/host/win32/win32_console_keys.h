@@ -12,7 +12,7 @@
 
 namespace lumvane {
 
-class SignalWatch;
+class StopSignal;
 class Win32ConsoleMode;
 
 /// Each key becomes the bytes of terminalBytesOf, so that the text console reads them as it reads a
@@ -22,11 +22,11 @@ class Win32ConsoleMode;
 /// key Ctrl+C while one of these reads the console. A window size event is told to `mode`, and
 /// ends a wait without a time limit with nothing, after the keys typed before it and before those
 /// typed after it, so that the screen follows the new size in between. With
-/// `signals`, a request to end the run ends a wait: a timed one returns, one without a limit ends
-/// the process by the request.
+/// `signals`, a request to end the run ends a wait: a timed one returns, one without a limit throws
+/// ReadInterrupted.
 class Win32ConsoleKeys : public ByteSource {
  public:
-  Win32ConsoleKeys(Win32ConsoleMode& mode, const SignalWatch* signals = nullptr);
+  Win32ConsoleKeys(Win32ConsoleMode& mode, const StopSignal* signals = nullptr);
   ~Win32ConsoleKeys() noexcept override;
   Win32ConsoleKeys(const Win32ConsoleKeys&) = delete;
   Win32ConsoleKeys& operator=(const Win32ConsoleKeys&) = delete;
@@ -41,7 +41,7 @@ class Win32ConsoleKeys : public ByteSource {
   std::size_t handOut(char* buffer, std::size_t capacity);
 
   Win32ConsoleMode& mode_;
-  const SignalWatch* signals_;
+  const StopSignal* signals_;
   Win32KeyRecords records_;
   std::deque<INPUT_RECORD> pending_;  // read from the console, not yet taken
   std::deque<Key> keys_;

@@ -6,8 +6,8 @@
 
 #include "console/terminal_codes.h"
 #include "host/host_error.h"
-#include "host/signal_watch.h"
 #include "host/win32/win32_console_mode.h"
+#include "io/stop_signal.h"
 #include "run_error.h"
 
 namespace lumvane {

@@ -10,7 +10,7 @@
 
 namespace lumvane {
 
-class SignalWatch;
+class StopSignal;
 class Win32ConsoleMode;
 
 /// The bytes are what the text console sends a terminal: UTF-8 text, CR, LF and BEL, and the few
@@ -23,7 +23,7 @@ class Win32ConsoleMode;
 /// `signals`, nothing more is shown once a request to end the run has come.
 class Win32ConsoleSink : public ByteSink {
  public:
-  explicit Win32ConsoleSink(const Win32ConsoleMode& mode, const SignalWatch* signals = nullptr)
+  explicit Win32ConsoleSink(const Win32ConsoleMode& mode, const StopSignal* signals = nullptr)
       : mode_(mode), signals_(signals) {}
 
   void writeBytes(std::string_view bytes) override;
@@ -41,7 +41,7 @@ class Win32ConsoleSink : public ByteSink {
   void erase(bool wholeScreen);
 
   const Win32ConsoleMode& mode_;
-  const SignalWatch* signals_;
+  const StopSignal* signals_;
   HANDLE screen_ = nullptr;
   State state_ = State::kText;
   std::string parameters_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/host_error.h"
+#include "host/win32/owned_handle.h"
 #include "host/win32/win32_handle_io.h"
 #include "io/windows_file_name.h"
 #include "run_error.h"
@@ -27,63 +28,48 @@ std::wstring wideName(const std::string& name, FaultSite site) {
   return std::wstring(converted->begin(), converted->end());
 }
 
-// Closes the handle however the read ends.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-  ~OwnedHandle() noexcept { ::CloseHandle(handle_); }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-// The identity of an open file: its 128-bit number where the file system has one (NTFS, ReFS),
-// else the 64-bit index that every file system gives. False when Windows tells neither.
-bool identityOf(HANDLE file, Win32FileSystem::Identity& identity) {
+// The identity of an open file, whatever name or link leads to it: its volume, then its 128-bit
+// number where the file system has one (NTFS, ReFS), else the 64-bit index that every file system
+// gives. False when Windows tells neither.
+bool identityOf(HANDLE file, FileIdentity& identity) {
+  constexpr std::size_t kVolume = sizeof(unsigned long long);
   FILE_ID_INFO id{};
   if (::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
-    identity.volume = id.VolumeSerialNumber;
-    static_assert(sizeof id.FileId == sizeof identity.number, "a file number is 128 bits");
-    std::memcpy(identity.number, &id.FileId, sizeof identity.number);
+    const unsigned long long volume = id.VolumeSerialNumber;
+    static_assert(kVolume + sizeof id.FileId <= sizeof identity.bytes, "a volume and a 128-bit number");
+    std::memcpy(identity.bytes, &volume, kVolume);
+    std::memcpy(identity.bytes + kVolume, &id.FileId, sizeof id.FileId);
     return true;
   }
   BY_HANDLE_FILE_INFORMATION information{};
   if (!::GetFileInformationByHandle(file, &information)) return false;
-  identity.volume = information.dwVolumeSerialNumber;
+  const unsigned long long volume = information.dwVolumeSerialNumber;
   const unsigned long long index =
       (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-  std::memcpy(identity.number, &index, sizeof index);
+  std::memcpy(identity.bytes, &volume, kVolume);
+  std::memcpy(identity.bytes + kVolume, &index, sizeof index);
   return true;
 }
 
 class Win32ListingFile : public ListingFile {
  public:
-  // Takes over `handle`, a file open for writing, which it closes.
-  explicit Win32ListingFile(HANDLE handle) noexcept : handle_(handle) {}
-  ~Win32ListingFile() noexcept override {
-    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-  }
-  Win32ListingFile(const Win32ListingFile&) = delete;
-  Win32ListingFile& operator=(const Win32ListingFile&) = delete;
+  // Takes over `file`, open for writing.
+  explicit Win32ListingFile(OwnedHandle file) noexcept : file_(std::move(file)) {}
 
   void writeBytes(std::string_view bytes) override {
-    if (handle_ == INVALID_HANDLE_VALUE) throw RunError("Device I/O error", FaultSite::kWriteListing);
-    writeAll(handle_, bytes, FaultSite::kWriteListing);
+    if (!file_.isOpen()) throw RunError("Device I/O error", FaultSite::kWriteListing);
+    writeAll(file_.get(), bytes, FaultSite::kWriteListing);
   }
 
   void close() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
-    const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-    if (!::CloseHandle(handle)) {
-      throw RunError(hostErrorMessage(lastError(), FileAccess::kClose), FaultSite::kCloseListing);
+    const DWORD error = file_.close();
+    if (error != 0) {
+      throw RunError(hostErrorMessage(static_cast<int>(error), FileAccess::kClose), FaultSite::kCloseListing);
     }
   }
 
  private:
-  HANDLE handle_;
+  OwnedHandle file_;
 };
 
 [[noreturn]] void failCreate() {
@@ -103,9 +89,9 @@ std::string Win32FileSystem::readProgram(const std::string& name, std::size_t li
   if (opened == INVALID_HANDLE_VALUE) {
     throw RunError(hostErrorMessage(lastError(), FileAccess::kOpenRead), FaultSite::kOpenProgram);
   }
-  OwnedHandle file(opened);
-  Identity identity;
-  if (identityOf(file.get(), identity)) known_.push_back(identity);
+  const OwnedHandle file(opened);
+  FileIdentity identity;
+  if (identityOf(file.get(), identity)) taken_.add(identity);
 
   // A file on disk holds no more than its size, so its bytes alone are made room for.
   std::size_t wanted = limit;
@@ -140,22 +126,23 @@ std::unique_ptr<ListingFile> Win32FileSystem::createListing(const std::string& n
   const HANDLE opened = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) failCreate();
-  auto listing = std::make_unique<Win32ListingFile>(opened);
-  Identity identity;
+  auto listing = std::make_unique<Win32ListingFile>(OwnedHandle(opened));
+  FileIdentity identity;
   const bool identified = identityOf(opened, identity);
-  if (identified && isKnown(identity)) throw RunError("Path/File access error", FaultSite::kOpenListing);
+  if (identified && taken_.contains(identity))
+    throw RunError("Path/File access error", FaultSite::kOpenListing);
   // A device has nothing to empty.
   if (::GetFileType(opened) == FILE_TYPE_DISK && !::SetEndOfFile(opened)) failCreate();
-  if (identified) known_.push_back(identity);
+  if (identified) taken_.add(identity);
   return listing;
 }
 
-bool Win32FileSystem::isKnown(const Identity& file) const {
-  for (const Identity& known : known_) {
-    if (known.volume == file.volume && std::memcmp(known.number, file.number, sizeof file.number) == 0)
-      return true;
+void Win32FileSystem::neverWrite(HANDLE handle) {
+  FileIdentity identity;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK &&
+      identityOf(handle, identity)) {
+    taken_.addForGood(identity);
   }
-  return false;
 }
 
 }  // namespace lumvane

@@ -1,8 +1,9 @@
 /// The host's files on Windows, reached through the wide-character Win32 calls.
 #pragma once
 
-#include <vector>
+#include <windows.h>
 
+#include "io/file_identities.h"
 #include "io/file_system.h"
 
 namespace lumvane {
@@ -13,21 +14,17 @@ namespace lumvane {
 /// that the run has read and created.
 class Win32FileSystem : public FileSystem {
  public:
+  /// The file open on `handle` (standard output, say) is never written as a listing too. Only a file
+  /// on disk is taken: a device or a pipe is not one that a listing name can lead to twice.
+  void neverWrite(HANDLE handle);
+
   std::string readProgram(const std::string& name, std::size_t limit) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
-  void startProgram() override { known_.clear(); }
-
-  /// A file as Windows knows it, whatever name or link leads to it: its volume and its number there.
-  struct Identity {
-    unsigned long long volume = 0;
-    unsigned char number[16] = {};
-  };
+  void startProgram() override { taken_.forgetProgram(); }
 
  private:
-  bool isKnown(const Identity& file) const;
-
-  // The program read and the listings created in this run.
-  std::vector<Identity> known_;
+  // The program read, the listings created in this run, and the files named by neverWrite.
+  FileIdentities taken_;
 };
 
 }  // namespace lumvane

@@ -207,6 +207,21 @@ TEST_F(Win32FileSystemTest, ListingThatIsTheProgramOrTheOtherListingThroughALink
   listing->close();
 }
 
+TEST_F(Win32FileSystemTest, TheFileOnStandardOutputIsNeverAListing) {
+  folder_.write("game.txt", "old listing\r\n");
+  const HANDLE output = ::CreateFileW(widened(folder_.pathOf("game.txt")).c_str(), FILE_APPEND_DATA,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(output, INVALID_HANDLE_VALUE);
+  files_.neverWrite(output);
+  EXPECT_EQ(listingFailure(folder_.pathOf("game.txt")), "Path/File access error");
+  EXPECT_EQ(folder_.read("game.txt"), "old listing\r\n") << "refused before it was emptied";
+  // Another file is still a listing.
+  files_.createListing(folder_.pathOf("game.htm"))->close();
+  EXPECT_EQ(folder_.read("game.htm"), "");
+  ::CloseHandle(output);
+}
+
 TEST_F(Win32FileSystemTest, Utf8NamesReachWindowsAsTheirCharacters) {
   // "Grüße" and "日本" in UTF-8, as a script sends them.
   auto listing =

@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "host/host_error.h"
-#include "host/signal_watch.h"
+#include "io/stop_signal.h"
+#include "io/write_until_stopped.h"
 
 namespace lumvane {
 
@@ -19,18 +20,15 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 
 int lastError() { return static_cast<int>(::GetLastError()); }
 
-// Writes until every byte is out, or, with `signals`, until a request asks the run to end.
-void writeUntilSignalled(HANDLE handle, std::string_view bytes, FaultSite site, const SignalWatch* signals) {
-  while (!bytes.empty()) {
-    if (signals != nullptr && signals->pending()) return;
+void writeUntilSignalled(HANDLE handle, std::string_view bytes, FaultSite site, const StopSignal* signals) {
+  writeUntilStopped(bytes, site, signals, [&](std::string_view rest) {
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
-    if (!::WriteFile(handle, bytes.data(), size, &written, nullptr)) {
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kLargestTransfer));
+    if (!::WriteFile(handle, rest.data(), size, &written, nullptr)) {
       throw RunError(hostErrorMessage(lastError(), FileAccess::kWrite), site);
     }
-    if (written == 0) throw RunError("Disk full", site);
-    bytes.remove_prefix(written);
-  }
+    return WriteStep{written, false};
+  });
 }
 
 }  // namespace
@@ -89,7 +87,7 @@ void readAhead(const std::shared_ptr<HandleSource::PipeState>& state) {
 
 }  // namespace
 
-HandleSource::HandleSource(HANDLE handle, const SignalWatch* signals) : handle_(handle), signals_(signals) {
+HandleSource::HandleSource(HANDLE handle, const StopSignal* signals) : handle_(handle), signals_(signals) {
   // No standard input at all reads as input that has ended.
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
     ended_ = true;
@@ -144,12 +142,12 @@ std::size_t HandleSource::readSome(char* buffer, std::size_t capacity, int timeo
   if (ended_ || capacity == 0) return 0;
   const bool timed = timeoutMs >= 0;
   if (signals_ != nullptr && signals_->pending()) {
-    if (!timed) signals_->raiseAgain();
+    if (!timed) throw ReadInterrupted{};
     return 0;
   }
   if (pipe_ != nullptr) {
     const std::size_t got = readPipe(buffer, capacity, timeoutMs);
-    if (got == 0 && !timed && signals_ != nullptr && signals_->pending()) signals_->raiseAgain();
+    if (got == 0 && !timed && signals_ != nullptr && signals_->pending()) throw ReadInterrupted{};
     return got;
   }
   DWORD got = 0;

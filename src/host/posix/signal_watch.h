@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include "console/terminal_mode.h"
+#include "io/stop_signal.h"
 
 namespace lumvane {
 
@@ -12,20 +13,18 @@ namespace lumvane {
 /// stop, finishes and closes its files, and then calls `raiseAgain`. Another such signal more than
 /// half a second later finds the run stuck and ends the process at once, the terminal given back
 /// first; one sooner is the same request sent twice.
-class SignalWatch {
+class SignalWatch final : public StopSignal {
  public:
   /// `terminal` is given back by `raiseAgain` and by a second signal.
   explicit SignalWatch(TerminalMode& terminal);
   /// Puts back the handlers that were there before and forgets a signal noted.
-  ~SignalWatch() noexcept;
+  ~SignalWatch() noexcept override;
 
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
   /// True once one of the signals has arrived.
-  bool pending() const noexcept;
-  /// The signal that arrived first; 0 while none has.
-  int signal() const noexcept;
+  bool pending() const noexcept override;
 
   /// Whether a wait also ends when the terminal has changed (see TerminalMode::changed): a wait for
   /// a key does, so that the screen can be drawn again; a wait to write does not.
@@ -44,8 +43,8 @@ class SignalWatch {
   /// True while the terminal is given back for a stop: nothing is written to it or read from it.
   bool terminalAway() const noexcept { return terminal_.away(); }
 
-  /// Gives the terminal back and ends the process by the pending signal with its default action.
-  /// Only when `pending`.
+  /// Gives the terminal back and ends the process by the signal that arrived first, with its default
+  /// action. Only when `pending`, and only on the way out, once the files are closed.
   [[noreturn]] void raiseAgain() const noexcept;
 
  private:
