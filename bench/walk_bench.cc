@@ -32,7 +32,7 @@ namespace {
 
 constexpr std::uint32_t kSeed = 1;
 
-// Takes the listing as a plain stream or as a terminal that is handed coloured pieces would, and
+// Takes the listing as a plain stream or as a terminal that asks for its colour runs would, and
 // keeps only its size and how often the colour changes.
 class CountingScreen : public Screen {
  public:
@@ -43,20 +43,17 @@ class CountingScreen : public Screen {
     color_ = color;
   }
   void write(std::string_view piece) override { shown += piece.size(); }
-  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
-    // Counted in locals: the compiler cannot tell that a store through `ends` leaves them be.
-    std::size_t changes = colorChanges;
-    int color = color_;
-    for (std::size_t i = 0; i < count; ++i) {
-      changes += ends[i].color != color ? 1 : 0;
-      color = ends[i].color;
+  void writeLine(const ScreenLine& line) override {
+    if (takesPieces_) {
+      line.piecesOf(pieces_);
+      for (std::size_t i = 0; i < pieces_.runCount(); ++i) {
+        colorChanges += pieces_.runs()[i].color != color_ ? 1 : 0;
+        color_ = pieces_.runs()[i].color;
+      }
     }
-    colorChanges = changes;
-    color_ = color;
-    shown += text.size();
+    shown += line.text().size();
   }
   void endLine() override { ++shown; }
-  bool showsPieces() const override { return takesPieces_; }
   void flush() override {}
 
   std::size_t shown = 0;
@@ -66,6 +63,7 @@ class CountingScreen : public Screen {
  private:
   bool takesPieces_;
   int color_ = kPcBrightWhite;
+  LinePieces pieces_;
 };
 
 // No key is pressed during the walk.

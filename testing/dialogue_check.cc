@@ -9,10 +9,10 @@
 #include "console/key_decoder.h"
 #include "console/line_echo.h"
 #include "console/line_editor.h"
-#include "console/terminal_mode.h"
 #include "console/text_console.h"
-#include "io/byte_sink.h"
-#include "io/byte_source.h"
+#include "testing/fake_terminal_mode.h"
+#include "testing/scripted_keyboard.h"
+#include "testing/string_sink.h"
 #include "text/char_width.h"
 #include "text/utf8_char.h"
 
@@ -181,52 +181,15 @@ bool cellHolds(const ScreenModel::Cell& cell, std::string_view text) {
   return cell.character == keptInACell(text);
 }
 
-class MemorySink : public ByteSink {
- public:
-  void writeBytes(std::string_view bytes) override { data.append(bytes); }
-  std::string data;
-};
-
-class FuzzTerminal : public TerminalMode {
- public:
-  explicit FuzzTerminal(std::size_t width) : width_(static_cast<int>(width)) {}
-  void enter() override {}
-  void leave() noexcept override {}
-  bool inputIsTerminal() const override { return true; }
-  bool outputIsTerminal() const override { return true; }
-  int columns() const override { return width_; }
-
- private:
-  int width_;
-};
-
 // The reads of a set-up, in order; a late read is not there yet for a timed wait.
-class ScriptedReads : public ByteSource {
- public:
-  explicit ScriptedReads(const DialogueSetUp& setUp) : reads_(setUp.reads), late_(setUp.late) {}
-
-  std::size_t readSome(char* buffer, std::size_t capacity, int timeoutMs) override {
-    if (next_ == reads_.size()) {
-      ended_ = true;
-      return 0;
-    }
-    if (timeoutMs >= 0 && late_[next_]) {
-      late_[next_] = false;
-      return 0;
-    }
-    const std::string& read = reads_[next_++];
-    const std::size_t count = read.size() < capacity ? read.size() : capacity;
-    read.copy(buffer, count);
-    return count;
+ScriptedKeyboard keyboardOf(const DialogueSetUp& setUp) {
+  ScriptedKeyboard keyboard;
+  for (std::size_t read = 0; read < setUp.reads.size(); ++read) {
+    if (setUp.late[read]) keyboard.pause();
+    keyboard.type(setUp.reads[read]);
   }
-  bool ended() const override { return ended_; }
-
- private:
-  std::vector<std::string> reads_;
-  std::vector<bool> late_;
-  std::size_t next_ = 0;
-  bool ended_ = false;
-};
+  return keyboard;
+}
 
 struct TypedOutcome {
   std::string text;
@@ -340,9 +303,9 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
 
 // The same keys through the console's readLine, which must end with the same line.
 std::string typeIntoConsole(const DialogueSetUp& setUp, const TypedOutcome& expected) {
-  MemorySink sink;
-  ScriptedReads keyboard(setUp);
-  FuzzTerminal terminal(setUp.width);
+  StringSink sink;
+  ScriptedKeyboard keyboard = keyboardOf(setUp);
+  FakeTerminalMode terminal(true, true, static_cast<int>(setUp.width));
   TextConsole console(sink, keyboard, terminal);
   console.setUp();
   console.write(std::string(setUp.promptLength, 'P'));
@@ -354,7 +317,7 @@ std::string typeIntoConsole(const DialogueSetUp& setUp, const TypedOutcome& expe
   // The console's rows are no wider than its grid, however wide the terminal is.
   const std::size_t rowWidth = std::min(setUp.width, static_cast<std::size_t>(TextConsole::kGridColumns));
   ScreenModel screen = dialogueScreen(setUp.width, rowsFor(setUp, rowWidth));
-  screen.feed(sink.data);
+  screen.feed(sink.bytes);
   // The prompt is broken at each full row and a full last row ended, so the line starts just after it.
   const std::size_t startCell = setUp.promptLength;
   const CursorAt at = line.end == LineEnd::kBreak ? CursorAt::kEnd : CursorAt::kNextRow;

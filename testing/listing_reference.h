@@ -39,18 +39,24 @@ inline std::string referenceTextLine(unsigned number, std::string_view body, boo
 }
 
 /// What the screen is shown of the line: the number blue, then one piece per byte, keywords red,
-/// quotes and what they hold green, the rest bright white; then the line end in bright white unless
-/// the line was cut.
+/// quotes and what they hold green, the rest bright white, except that a blank piece, which needs no
+/// colour, is in the colour before it; then the line end in bright white unless the line was cut.
 inline std::vector<ConsoleEvent> referenceScreenLine(unsigned number, std::string_view body,
                                                      bool ended = true) {
   std::vector<ConsoleEvent> events = {shown(kPcBlue, std::to_string(number) + " ")};
+  const auto add = [&events](int color, std::string_view text) {
+    const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
+    events.push_back(shown(blank ? events.back().color : color, std::string(text)));
+  };
   forEachByte(
       body,
-      [&events](std::uint8_t code, bool inQuote) {
-        const int color = inQuote ? kPcGreen : charTables().isKeyword(code) ? kPcRed : kPcBrightWhite;
-        events.push_back(shown(color, std::string(charTables().textEntry(code, inQuote))));
+      [&add](std::uint8_t code, bool inQuote) {
+        add(inQuote                        ? kPcGreen
+            : charTables().isKeyword(code) ? kPcRed
+                                           : kPcBrightWhite,
+            charTables().textEntry(code, inQuote));
       },
-      [&events](bool) { events.push_back(shown(kPcGreen, "\"")); });
+      [&add](bool) { add(kPcGreen, "\""); });
   if (ended) events.push_back(shownLineEnd(kPcBrightWhite));
   return events;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <ostream>
 #include <string>
@@ -38,15 +39,27 @@ class RecordingConsole : public Console {
 
   void setColor(int pcColor) override { color = pcColor; }
   void write(std::string_view text) override { events.push_back(shown(color, std::string(text))); }
-  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      color = ends[i].color;
-      write(text.substr(start, ends[i].end - start));
-      start = ends[i].end;
+  /// Each piece of the line as an event in the colour of the run that holds it; the runs and pieces
+  /// are kept in `piecesShown`. With `takesTextAlone`, as a plain stream would, the whole text as one event.
+  void writeLine(const ScreenLine& line) override {
+    if (takesTextAlone) {
+      write(line.text());
+      return;
     }
+    LinePieces pieces;
+    line.piecesOf(pieces);
+    const std::string_view text = line.text();
+    std::size_t start = 0;
+    std::size_t run = 0;
+    for (std::size_t piece = 0; piece < pieces.pieceCount(); ++piece) {
+      while (run < pieces.runCount() && pieces.runs()[run].end <= start) ++run;
+      if (run < pieces.runCount()) color = pieces.runs()[run].color;
+      write(text.substr(start, pieces.pieceEnds()[piece] - start));
+      start = pieces.pieceEnds()[piece];
+    }
+    if (pieces.runCount() != 0) color = pieces.runs()[pieces.runCount() - 1].color;
+    piecesShown.push_back(std::move(pieces));
   }
-  bool showsPieces() const override { return true; }
   void endLine() override { events.push_back(shownLineEnd(color)); }
 
   /// The next scripted key, or no key once the script is used up.
@@ -91,6 +104,8 @@ class RecordingConsole : public Console {
 
   int color = kPcBrightWhite;
   std::vector<ConsoleEvent> events;
+  std::vector<LinePieces> piecesShown;
+  bool takesTextAlone = false;
   std::deque<Key> keys;
   std::deque<std::string> lines;
   bool interactive = false;

@@ -25,34 +25,52 @@ class ScriptedKeyboard : public ByteSource {
 
   ScriptedKeyboard() = default;
   /// All of `bytes` arrives with the first read.
-  explicit ScriptedKeyboard(std::string bytes) {
-    if (!bytes.empty()) chunks_.push_back(std::move(bytes));
+  explicit ScriptedKeyboard(std::string bytes) { type(std::move(bytes)); }
+  /// Each chunk arrives with one read (several when a read has less room than the chunk); kPause
+  /// and kWoken stand for what they name.
+  explicit ScriptedKeyboard(const std::vector<std::string>& chunks) {
+    for (const std::string& chunk : chunks) {
+      if (chunk == kPause) {
+        pause();
+      } else if (chunk == kWoken) {
+        wake();
+      } else {
+        type(chunk);
+      }
+    }
   }
-  /// Each chunk arrives with one read (several when a read has less room than the chunk).
-  explicit ScriptedKeyboard(std::vector<std::string> chunks) : chunks_(chunks.begin(), chunks.end()) {}
+
+  /// Bytes that arrive with one read, whatever they hold.
+  void type(std::string bytes) {
+    if (!bytes.empty()) chunks_.push_back(Chunk{Chunk::kBytes, std::move(bytes)});
+  }
+  /// As kPause.
+  void pause() { chunks_.push_back(Chunk{Chunk::kPause, {}}); }
+  /// As kWoken.
+  void wake() { chunks_.push_back(Chunk{Chunk::kWoken, {}}); }
 
   std::size_t readSome(char* buffer, std::size_t capacity, int timeoutMs) override {
     ++readCalls;
     timeouts.push_back(timeoutMs);
     if (onRead) onRead();
     if (ended_ || capacity == 0) return 0;
-    if (!chunks_.empty() && chunks_.front() == kWoken) {
+    if (!chunks_.empty() && chunks_.front().kind == Chunk::kWoken) {
       chunks_.pop_front();
       return 0;
     }
     if (timeoutMs < 0) {
-      while (!chunks_.empty() && chunks_.front().empty()) chunks_.pop_front();
+      while (!chunks_.empty() && chunks_.front().kind == Chunk::kPause) chunks_.pop_front();
     }
     if (chunks_.empty()) {
       // As with a file descriptor, the end shows as a read that finds nothing more.
       ended_ = true;
       return 0;
     }
-    std::string& chunk = chunks_.front();
-    if (chunk.empty()) {
+    if (chunks_.front().kind != Chunk::kBytes) {
       chunks_.pop_front();
       return 0;
     }
+    std::string& chunk = chunks_.front().bytes;
     const std::size_t count = std::min(capacity, chunk.size());
     std::memcpy(buffer, chunk.data(), count);
     chunk.erase(0, count);
@@ -72,7 +90,13 @@ class ScriptedKeyboard : public ByteSource {
   std::function<void()> onRead;
 
  private:
-  std::deque<std::string> chunks_;
+  struct Chunk {
+    enum Kind { kBytes, kPause, kWoken };
+    Kind kind;
+    std::string bytes;
+  };
+
+  std::deque<Chunk> chunks_;
   bool ended_ = false;
 };
 

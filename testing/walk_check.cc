@@ -34,41 +34,54 @@ constexpr std::string_view kLimitMessage = "Bad record number";
 constexpr std::string_view kBaseName = "fuzz";
 
 // The screen as its text alone, each line end as CR LF: the colours are the screen listing's own
-// tests' business, and this keeps a walk free of an allocation per piece. It takes pieces or plain
-// text as it is told, so that the fuzzer reaches both of the screen listing's ways of writing.
+// tests' business, and this keeps a walk free of an allocation per piece. It asks for the runs and
+// pieces or takes the text alone as it is told, as a terminal and a plain stream do.
 class ScreenText : public Screen {
  public:
   explicit ScreenText(WalkOutputs& outputs) : outputs_(outputs) {}
 
   void setColor(int) override {}
   void write(std::string_view piece) override { outputs_.console.append(piece); }
-  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override {
-    // The pieces must lay the text out end to end, none of them empty.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (ends[i].end <= start || ends[i].end > text.size()) {
-        badPiece("piece " + std::to_string(i) + " ends at " + std::to_string(ends[i].end) + " after " +
-                 std::to_string(start));
-        break;
-      }
-      start = ends[i].end;
+  void writeLine(const ScreenLine& line) override {
+    const std::string_view text = line.text();
+    if (askPieces_) {
+      // The runs and the pieces must each lay the text out end to end, none of them empty.
+      line.piecesOf(pieces_);
+      checkEnds(
+          "run", pieces_.runCount(), [this](std::size_t i) { return pieces_.runs()[i].end; }, text.size());
+      checkEnds(
+          "piece", pieces_.pieceCount(), [this](std::size_t i) { return pieces_.pieceEnds()[i]; },
+          text.size());
     }
-    if (start != text.size())
-      badPiece("the pieces end at " + std::to_string(start) + " of " + std::to_string(text.size()));
     outputs_.console.append(text);
   }
   void endLine() override { outputs_.console.append(kLineEnd); }
-  bool showsPieces() const override { return showsPieces_; }
   void flush() override {}
 
-  bool showsPieces_ = true;
+  bool askPieces_ = true;
 
  private:
+  template <typename EndOf>
+  void checkEnds(const char* what, std::size_t count, EndOf endOf, std::size_t size) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (endOf(i) <= start || endOf(i) > size) {
+        badPiece(std::string(what) + " " + std::to_string(i) + " ends at " + std::to_string(endOf(i)) +
+                 " after " + std::to_string(start));
+        return;
+      }
+      start = endOf(i);
+    }
+    if (start != size)
+      badPiece(std::string(what) + "s end at " + std::to_string(start) + " of " + std::to_string(size));
+  }
+
   void badPiece(const std::string& what) {
     if (outputs_.otherFailure.empty()) outputs_.otherFailure = "the screen was given bad pieces: " + what;
   }
 
   WalkOutputs& outputs_;
+  LinePieces pieces_;
 };
 
 // Answers the question after each line record: a stop at the one the answers name, if any.
@@ -221,7 +234,7 @@ const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, con
   outputs.graphics = answers.graphics;
   outputs.limitReached = false;
   outputs.escapePoll = -1;
-  parts.screen.showsPieces_ = answers.screenShowsPieces;
+  parts.screen.askPieces_ = answers.screenShowsPieces;
   parts.stop.reset(answers.escapeAt);
 
   // The run hands the walk no more of the file than the reader can reach. A view of the input

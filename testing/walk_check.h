@@ -16,7 +16,7 @@ struct WalkAnswers {
   std::string_view imagePath;
   /// The question after which line record the walk is told to stop, counted from 0; -1 for never.
   int escapeAt = -1;
-  /// A terminal, which is given each line in coloured pieces, rather than a plain stream.
+  /// A terminal, which asks for each line's colour runs and pieces, rather than a plain stream.
   bool screenShowsPieces = true;
 };
 

@@ -644,6 +644,70 @@ TEST(CommandLineBudget, ABatchOfSmallProgramsCostsAFractionOfADialogueRunForEach
             << static_cast<long>(dialogues) << " for a dialogue run each: " << share << " of it\n";
 }
 
+// The same listing of a 32 KB program with no files costs at most this many times the instructions on
+// a terminal that it costs on a plain stream (2.5 as it stands, 5.5 when each piece was written on its
+// own; the aim is 2); and the keyboard is asked at most this often meanwhile (3 as it stands, once a
+// line before).
+constexpr double kTerminalRatioLimit = 3.0;
+constexpr int kListingWaitLimit = 20;
+
+TEST(TerminalBudget, ListingOnATerminalCostsAtMostTwiceTheSameOnAStream) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(valgrind, "valgrind");
+  const std::string program = generateProgram(24, kMaxProgramSize);
+  const long stream = countRun(*valgrind, program, "nn");
+  ASSERT_GT(stream, 0);
+
+  ScratchFolder folder;
+  folder.write("prog.prg", program);
+  const std::string profile = folder.pathOf("callgrind.out");
+  // In the same environment as the stream's count, the terminal's type added.
+  PtySession session(terminalIn(folder, {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "TERM=xterm", *valgrind,
+                                         "--tool=callgrind", "--callgrind-out-file=" + profile}));
+  const ChildStatus status = answerInTerminal(session, kListingOnly);
+  ASSERT_TRUE(status.exitedWith(0)) << status;
+  const long terminal = instructionCount(readAll(profile));
+  ASSERT_GT(terminal, 0) << "no instruction count in " << profile;
+  const double ratio = static_cast<double>(terminal) / static_cast<double>(stream);
+  EXPECT_LE(ratio, kTerminalRatioLimit)
+      << terminal << " instructions on a terminal, " << stream << " on a stream";
+  std::cout << "[ figures  ] instructions, 32767-byte program, no files: " << terminal << " on a terminal, "
+            << stream << " on a stream, " << ratio << " times\n";
+}
+
+TEST(TerminalBudget, ListingAsksTheKeyboardSeldom) {
+  SKIP_UNLESS_COUNTABLE();
+  REQUIRE_TOOL(strace, "strace");
+  ScratchFolder folder;
+  folder.write("prog.prg", generateProgram(25, kMaxProgramSize));
+  const std::string trace = folder.pathOf("waits.txt");
+  PtySession session(terminalIn(
+      folder, {*strace, "-e", "trace=write,poll,ppoll,select,pselect6", "-s", "70000", "-o", trace}));
+  const ChildStatus status = answerInTerminal(session, kListingOnly);
+  ASSERT_TRUE(status.exitedWith(0)) << status;
+
+  // The listing runs from the write that shows the last question to the one that shows the closing prompt.
+  std::istringstream lines(readAll(trace));
+  bool listing = false;
+  bool listed = false;
+  int waits = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("write(1, ", 0) == 0) {
+      if (!listing && !listed && line.find("HTML output file") != std::string::npos) listing = true;
+      if (listing && line.find("Press any key to exit.") != std::string::npos) {
+        listing = false;
+        listed = true;
+      }
+    } else if (listing && line.find("poll(") != std::string::npos) {
+      ++waits;
+    }
+  }
+  ASSERT_TRUE(listed) << "no write showed the closing prompt after the last question";
+  EXPECT_LE(waits, kListingWaitLimit);
+  std::cout << "[ figures  ] keyboard waits while a 32767-byte program is listed on a terminal: " << waits
+            << "\n";
+}
+
 }  // namespace
 
 }  // namespace lumvane

@@ -277,7 +277,7 @@ TEST(CommandLine, ColoursOnATerminalOnlyWhenNoColorIsUnsetOrEmpty) {
     EXPECT_TRUE(status.exitedWith(0)) << status;
     const std::string& screen = session.output();
     if (c.coloured) {
-      EXPECT_NE(screen.find("\x1b[34m20 \x1b[31mGOTO\x1b[0m 10\n"), std::string::npos) << screen;
+      EXPECT_NE(screen.find("\x1b[34m20 \x1b[31mGOTO \x1b[0m10\n"), std::string::npos) << screen;
     } else {
       EXPECT_NE(screen.find("\n20 GOTO 10\n"), std::string::npos) << screen;
       EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;

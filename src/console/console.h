@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumvane {
 
@@ -16,10 +17,58 @@ enum PcColor : int {
   kPcBrightWhite = 15,
 };
 
-/// Where a piece ends in a text of pieces laid end to end, and the colour it is shown in.
-struct PieceEnd {
+/// A stretch of a line shown in one colour; it ends where the next begins.
+struct ColorRun {
   std::uint32_t end;
   int color;
+};
+
+/// A line's colour runs and the ends of its pieces, as offsets into its text. A piece is kept whole
+/// at a row's end where it fits a row: the line number, a keyword, a mnemonic, each other character.
+/// A blank needs no colour of its own, so a blank piece belongs to the run before it, and each run
+/// begins with visible text, or is all blanks. Kept from line to line, so that its room is made once.
+class LinePieces {
+ public:
+  /// Forgets the last line and makes room for one of at most `pieces` pieces, and so as many runs.
+  void start(std::size_t pieces) {
+    if (ends_.size() < pieces) {
+      ends_.resize(pieces);
+      runs_.resize(pieces);
+    }
+    pieceCount_ = 0;
+    runCount_ = 0;
+  }
+  /// The room made, to be filled in order from its start; finish() tells how far.
+  ColorRun* runRoom() { return runs_.data(); }
+  std::uint32_t* pieceRoom() { return ends_.data(); }
+  void finish(const ColorRun* runsEnd, const std::uint32_t* piecesEnd) {
+    runCount_ = static_cast<std::size_t>(runsEnd - runs_.data());
+    pieceCount_ = static_cast<std::size_t>(piecesEnd - ends_.data());
+  }
+
+  const ColorRun* runs() const { return runs_.data(); }
+  std::size_t runCount() const { return runCount_; }
+  const std::uint32_t* pieceEnds() const { return ends_.data(); }
+  std::size_t pieceCount() const { return pieceCount_; }
+
+ private:
+  std::vector<ColorRun> runs_;
+  std::vector<std::uint32_t> ends_;
+  std::size_t runCount_ = 0;
+  std::size_t pieceCount_ = 0;
+};
+
+/// A line as a listing hands it to a screen. A plain stream takes its text alone; a screen with
+/// colours and rows asks for its runs and pieces, which are worked out only then.
+class ScreenLine {
+ public:
+  virtual std::string_view text() const = 0;
+  /// Puts the line's runs and pieces into `into`; the last run and the last piece end where the text
+  /// does.
+  virtual void piecesOf(LinePieces& into) const = 0;
+
+ protected:
+  ~ScreenLine() = default;
 };
 
 /// Rows of coloured text, 80 columns at most.
@@ -30,12 +79,10 @@ class Screen {
   virtual void setColor(int pcColor) = 0;
   /// Writes a piece of text without a line end; a piece that does not fit the row starts the next one.
   virtual void write(std::string_view piece) = 0;
-  /// The pieces of `text`, piece i ending at ends[i].end, each as setColor and write would show it,
-  /// in one call; the last piece's colour stays set.
-  virtual void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) = 0;
+  /// Writes a line without its line end, each piece as write would place it, each run in its colour;
+  /// the last run's colour stays set.
+  virtual void writeLine(const ScreenLine& line) = 0;
   virtual void endLine() = 0;
-  /// False for a plain stream, a file or a pipe, which takes text as it comes: no rows, no colours.
-  virtual bool showsPieces() const = 0;
   /// Sends out whatever output is held back.
   virtual void flush() = 0;
 };

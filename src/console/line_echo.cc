@@ -1,5 +1,6 @@
 #include "console/line_echo.h"
 
+#include "console/row_layout.h"
 #include "console/terminal_codes.h"
 #include "text/glyph.h"
 
@@ -28,16 +29,13 @@ std::vector<LineEcho::Placed> LineEcho::layOut(std::string_view line) const {
   std::vector<Glyph> glyphs = glyphsOf(line);
   std::vector<Placed> placed;
   placed.reserve(glyphs.size());
-  std::size_t cell = startCell_;
+  RowLayout rows(width_, startCell_ % width_);
+  std::size_t rowStart = startCell_ - startCell_ % width_;
   for (Glyph& glyph : glyphs) {
     std::size_t cells = static_cast<std::size_t>(glyph.cells);
-    if (cells > width_) {
-      glyph.shown = kReplacementShown;
-      cells = 1;
-    }
-    if (cell % width_ + cells > width_) cell += width_ - cell % width_;
-    placed.push_back(Placed{glyph.start, cell, cells, std::move(glyph.shown)});
-    cell += cells;
+    if (rows.placeCharacter(cells)) rowStart += width_;
+    if (cells != static_cast<std::size_t>(glyph.cells)) glyph.shown = kReplacementShown;
+    placed.push_back(Placed{glyph.start, rowStart + rows.column() - cells, cells, std::move(glyph.shown)});
   }
   return placed;
 }

@@ -28,7 +28,6 @@ class LineEcho {
   /// The cell just after the line last shown.
   std::size_t endCell() const { return endCell_; }
   std::size_t startCell() const { return startCell_; }
-  std::size_t width() const { return width_; }
 
  private:
   struct Placed {

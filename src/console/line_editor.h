@@ -36,7 +36,6 @@ class LineEditor {
   std::size_t cursor() const { return cursor_; }
   /// The screen cells of the glyphs before the cursor: a wide character counts two, a mark none.
   std::size_t cursorCells() const;
-  bool overwriting() const { return overwrite_; }
   /// How many characters were refused so far; Enter and Ctrl+C can refuse the bytes held back.
   std::size_t refusals() const { return refusals_; }
 

@@ -82,11 +82,16 @@ TEST(LineEditor, KeysWithNothingToDoLeaveTheLineUnchanged) {
 
 TEST(LineEditor, InsertTogglesOverwriting) {
   LineEditor editor(255);
-  EXPECT_FALSE(editor.overwriting());
+  typeText(editor, "abc");
+  editor.apply(kHome);
   EXPECT_EQ(editor.apply(kInsert), Outcome::kEdited);
-  EXPECT_TRUE(editor.overwriting());
-  editor.apply(kInsert);
-  EXPECT_FALSE(editor.overwriting());
+  EXPECT_EQ(editor.apply("X"), Outcome::kEdited);
+  EXPECT_EQ(editor.text(), "Xbc") << "overwriting takes the character under the cursor";
+  EXPECT_EQ(editor.cursor(), 1u);
+  EXPECT_EQ(editor.apply(kInsert), Outcome::kEdited);
+  editor.apply("Y");
+  EXPECT_EQ(editor.text(), "XYbc") << "a second Insert types in front of it again";
+  EXPECT_EQ(editor.cursor(), 2u);
 }
 
 TEST(LineEditor, LengthLimitRefusesFurtherCharacters) {

@@ -12,120 +12,159 @@ namespace {
 // Marks a piece of flowing text in the colour field of its end, above the 16 colours of the palette.
 constexpr int kFlowing = 0x100;
 constexpr int kColorMask = 0xFF;
+// Old lines are dropped from the buffers once there are this many times as many of them as of the
+// lines kept, and this many at least: what the kept ones hold is moved to the front that seldom.
+constexpr std::size_t kDropFactor = 3;
+constexpr std::size_t kDropAtOnce = 64;
+// The room that lines of a listing take, on average and then some.
+constexpr std::size_t kTextPerLine = 96;
+constexpr std::size_t kPiecesPerLine = 48;
 
 bool hasVisibleText(std::string_view piece) { return piece.find_first_not_of(' ') != std::string_view::npos; }
 
 }  // namespace
 
-ScreenCopy::ScreenCopy(std::size_t lines) : lines_(lines + 1) {}
-
 void ScreenCopy::keep(std::size_t lines) {
-  if (lines + 1 == lines_.size()) return;
-  // Oldest first, the line being written last; the oldest are dropped when there are too many.
-  std::vector<Line> kept(lines + 1);
-  const std::size_t count = std::min(finished_, lines);
-  for (std::size_t i = 0; i <= count; ++i) {
-    const std::size_t from = (current_ + lines_.size() - count + i) % lines_.size();
-    kept[i] = std::move(lines_[from]);
-  }
-  lines_ = std::move(kept);
-  current_ = count;
-  finished_ = count;
+  keep_ = lines;
+  // Room for the lines kept and those dropped at once, made in one go rather than grown step by step.
+  const std::size_t room = (kDropFactor + 1) * std::max(lines, kDropAtOnce);
+  text_.reserve(room * kTextPerLine);
+  pieceEnds_.reserve(room * kPiecesPerLine);
+  runs_.reserve(room * kPiecesPerLine / 4);
+  lines_.reserve(room + 1);
+  dropOldLines();
 }
 
-void ScreenCopy::begin(Line& line, int colorInForce) const {
-  if (line.text.empty() && line.pieces.empty()) line.startColor = colorInForce;
+ScreenCopy::LineView ScreenCopy::view(std::size_t index) const {
+  const Line& line = lines_[index];
+  const bool last = index + 1 == lines_.size();
+  const std::size_t textEnd = last ? text_.size() : lines_[index + 1].text;
+  const std::size_t runEnd = last ? runs_.size() : lines_[index + 1].runs;
+  const std::size_t pieceEnd = last ? pieceEnds_.size() : lines_[index + 1].pieces;
+  return LineView{std::string_view(text_).substr(line.text, textEnd - line.text),
+                  runs_.data() + line.runs,
+                  runs_.data() + runEnd,
+                  pieceEnds_.data() + line.pieces,
+                  pieceEnds_.data() + pieceEnd,
+                  line.startColor};
 }
 
-void ScreenCopy::add(std::string_view text, const PieceEnd* ends, std::size_t count, int colorInForce) {
-  Line& line = lines_[current_];
-  begin(line, colorInForce);
-  const auto base = static_cast<std::uint32_t>(line.text.size());
-  line.text.append(text);
-  const std::size_t first = line.pieces.size();
+void ScreenCopy::begin(int colorInForce) {
+  if (lines_.empty()) lines_.push_back(Line{0, 0, 0, colorInForce});
+  Line& line = lines_.back();
+  if (line.text == text_.size() && line.runs == runs_.size()) line.startColor = colorInForce;
+}
+
+void ScreenCopy::add(std::string_view text, const LinePieces& pieces, int colorInForce) {
+  begin(colorInForce);
+  const Line& line = lines_.back();
+  const auto base = static_cast<std::uint32_t>(text_.size() - line.text);
+  text_.append(text);
+  const std::size_t firstRun = runs_.size();
+  const std::size_t firstPiece = pieceEnds_.size();
   // A listing line comes in one call, at the start of its line: its ends are taken as they are.
-  line.pieces.insert(line.pieces.end(), ends, ends + count);
+  runs_.insert(runs_.end(), pieces.runs(), pieces.runs() + pieces.runCount());
+  pieceEnds_.insert(pieceEnds_.end(), pieces.pieceEnds(), pieces.pieceEnds() + pieces.pieceCount());
   if (base == 0) return;
-  for (std::size_t i = first; i < line.pieces.size(); ++i) line.pieces[i].end += base;
+  for (std::size_t i = firstRun; i < runs_.size(); ++i) runs_[i].end += base;
+  for (std::size_t i = firstPiece; i < pieceEnds_.size(); ++i) pieceEnds_[i] += base;
 }
 
 void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool flowing) {
   if (text.empty()) return;
-  Line& line = lines_[current_];
-  begin(line, colorInForce);
-  line.text.append(text);
-  line.pieces.push_back(PieceEnd{static_cast<std::uint32_t>(line.text.size()),
-                                 (color & kColorMask) | (flowing ? kFlowing : 0)});
+  begin(colorInForce);
+  text_.append(text);
+  const auto end = static_cast<std::uint32_t>(text_.size() - lines_.back().text);
+  runs_.push_back(ColorRun{end, (color & kColorMask) | (flowing ? kFlowing : 0)});
+  pieceEnds_.push_back(end);
 }
 
 void ScreenCopy::endLine() {
-  current_ = (current_ + 1) % lines_.size();
-  finished_ = std::min(finished_ + 1, lines_.size() - 1);
-  Line& line = lines_[current_];
-  // Cleared rather than made anew, so that the room it had is used again.
-  line.text.clear();
-  line.pieces.clear();
+  if (lines_.empty()) lines_.push_back(Line{0, 0, 0, kPcBrightWhite});
+  lines_.push_back(Line{text_.size(), runs_.size(), pieceEnds_.size(), kPcBrightWhite});
+  // The oldest line goes once more than `keep_` are finished; what it holds stays a while.
+  if (lines_.size() - 1 - first_ > keep_) ++first_;
+  if (first_ > kDropFactor * keep_ && first_ >= kDropAtOnce) dropOldLines();
 }
 
-void ScreenCopy::layOutFlowing(std::string_view text, int color, std::size_t width, std::size_t& column,
-                               std::vector<Row>& rows) {
+void ScreenCopy::dropOldLines() {
+  if (lines_.empty()) return;
+  const std::size_t finished = lines_.size() - 1 - first_;
+  if (finished > keep_) first_ += finished - keep_;
+  if (first_ == 0) return;
+  const Line oldest = lines_[first_];
+  text_.erase(0, oldest.text);
+  runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(oldest.runs));
+  pieceEnds_.erase(pieceEnds_.begin(), pieceEnds_.begin() + static_cast<std::ptrdiff_t>(oldest.pieces));
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(first_));
+  for (Line& line : lines_) {
+    line.text -= oldest.text;
+    line.runs -= oldest.runs;
+    line.pieces -= oldest.pieces;
+  }
+  first_ = 0;
+}
+
+void ScreenCopy::layOutFlowing(std::string_view text, int color, RowLayout& layout, std::vector<Row>& rows) {
   for (Glyph& glyph : glyphsOf(text)) {
+    const std::size_t column = layout.column();
     std::size_t cells = static_cast<std::size_t>(glyph.cells);
-    if (cells > width) {
-      glyph.shown = kReplacementShown;
-      cells = 1;
-    }
-    if (column + cells > width) {
+    if (layout.placeCharacter(cells)) {
       // The cells left at the row's end are blanks; the character starts the next row.
-      if (column < width)
-        rows.back().push_back(Span{std::string(width - column, ' '), color, width - column});
+      if (column < layout.width())
+        rows.back().push_back(
+            Span{std::string(layout.width() - column, ' '), color, layout.width() - column});
       rows.emplace_back();
-      column = 0;
     }
+    if (cells != static_cast<std::size_t>(glyph.cells)) glyph.shown = kReplacementShown;
     rows.back().push_back(Span{std::move(glyph.shown), color, cells});
-    column += cells;
   }
 }
 
-void ScreenCopy::layOut(const Line& line, std::size_t width, std::vector<Row>& rows) const {
+void ScreenCopy::layOut(const LineView& line, std::size_t width, std::vector<Row>& rows) {
   rows.emplace_back();
-  std::size_t column = 0;
+  RowLayout layout(width);
   int color = line.startColor;
+  const std::string_view text = line.text;
+  const std::uint32_t* piece = line.pieces;
+  const std::uint32_t* const lastPiece = line.lastPiece;
   std::size_t start = 0;
-  const std::string_view text(line.text);
-  for (const PieceEnd& piece : line.pieces) {
-    std::string_view cells = text.substr(start, piece.end - start);
-    start = piece.end;
-    if (cells.empty()) continue;
-    if ((piece.color & kFlowing) != 0) {
-      color = piece.color & kColorMask;
-      layOutFlowing(cells, color, width, column, rows);
+  for (const ColorRun* each = line.runs; each != line.lastRun; ++each) {
+    const ColorRun& run = *each;
+    if ((run.color & kFlowing) != 0) {
+      color = run.color & kColorMask;
+      layOutFlowing(text.substr(start, run.end - start), color, layout, rows);
+      while (piece != lastPiece && *piece <= run.end) ++piece;
+      start = run.end;
       continue;
     }
-    if (hasVisibleText(cells)) color = piece.color & kColorMask;
-    if (column > 0 && column + cells.size() > width) {
-      rows.emplace_back();
-      column = 0;
+    if (hasVisibleText(text.substr(start, run.end - start))) color = run.color & kColorMask;
+    for (; piece != lastPiece && *piece <= run.end; ++piece) {
+      const std::size_t pieceStart = start;
+      const std::string_view cells = text.substr(pieceStart, *piece - pieceStart);
+      start = *piece;
+      if (cells.empty()) continue;
+      // A piece that moves on leaves nothing behind; one wider than a row leaves its first part.
+      std::size_t from = 0;
+      layout.placePieces(piece, 1, static_cast<std::uint32_t>(pieceStart), [&](std::uint32_t at) {
+        const std::size_t cut = at - pieceStart;
+        if (cut > from)
+          rows.back().push_back(Span{std::string(cells.substr(from, cut - from)), color, cut - from});
+        rows.emplace_back();
+        from = cut;
+      });
+      rows.back().push_back(Span{std::string(cells.substr(from)), color, cells.size() - from});
     }
-    // Only a piece wider than the whole row is broken, at the row's end.
-    while (cells.size() > width - column) {
-      const std::size_t fits = width - column;
-      rows.back().push_back(Span{std::string(cells.substr(0, fits)), color, fits});
-      cells.remove_prefix(fits);
-      rows.emplace_back();
-      column = 0;
-    }
-    rows.back().push_back(Span{std::string(cells), color, cells.size()});
-    column += cells.size();
+    start = run.end;
   }
 }
 
 std::vector<ScreenCopy::Row> ScreenCopy::rows(std::size_t width, std::size_t height) const {
   std::vector<Row> rows;
-  if (width == 0 || height == 0) return rows;
-  for (std::size_t i = 0; i <= finished_; ++i) {
-    layOut(lines_[(current_ + lines_.size() - finished_ + i) % lines_.size()], width, rows);
-  }
+  if (width == 0 || height == 0 || lines_.empty()) return rows;
+  // The kept lines, the newest `keep_` finished ones and the one being written.
+  const std::size_t count = std::min(lines_.size() - first_, keep_ + 1);
+  for (std::size_t i = lines_.size() - count; i < lines_.size(); ++i) layOut(view(i), width, rows);
   if (rows.size() > height) rows.erase(rows.begin(), rows.end() - static_cast<std::ptrdiff_t>(height));
   return rows;
 }

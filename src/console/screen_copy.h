@@ -2,19 +2,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/row_layout.h"
 
 namespace lumvane {
 
 /// A terminal's screen is blank after a stop and continue, and its rows are wrong after a resize; this
 /// copy holds what the rows in view showed, as the lines that were written, so that they can be laid
-/// out again. A line is laid out as the console lays it out while writing: a piece that does not fit
-/// the rest of a row starts the next row, one wider than a whole row is broken at the row's end, and
-/// flowing text (what was typed) fills each row to its end.
+/// out again. A line is laid out by the rows' one rule (RowLayout), as the screen laid it out while
+/// writing: piece by piece, and flowing text (what was typed) character by character.
 class ScreenCopy {
  public:
   /// Cells of one colour in one row.
@@ -29,14 +30,14 @@ class ScreenCopy {
   using Row = std::vector<Span>;
 
   /// Keeps the line being written and at least `lines` before it.
-  explicit ScreenCopy(std::size_t lines = 0);
+  explicit ScreenCopy(std::size_t lines = 0) : keep_(lines) {}
 
   /// Keeps at least `lines` finished lines from now on, the newest ones.
   void keep(std::size_t lines);
 
-  /// Adds pieces to the line being written, as Screen::writePieces takes them. `colorInForce` is the
-  /// colour set before them; a blank piece changes no colour, so it is shown in the colour before it.
-  void add(std::string_view text, const PieceEnd* ends, std::size_t count, int colorInForce);
+  /// Adds a line's text to the line being written, as Screen::writeLine takes it. `colorInForce` is
+  /// the colour set before it; a blank run changes no colour, so it is shown in the colour before it.
+  void add(std::string_view text, const LinePieces& pieces, int colorInForce);
   /// One piece in `color`; or, `flowing`, typed text in UTF-8, shown as the line echo shows it: split
   /// at row ends between characters, a wide character that would cross a row's end on the next row
   /// after a blank, and in its colour even when it is blank.
@@ -49,21 +50,39 @@ class ScreenCopy {
   std::vector<Row> rows(std::size_t width, std::size_t height) const;
 
  private:
+  /// Where a line's text, runs and piece ends begin in the buffers; they end where the next line's
+  /// begin, the line being written's at the buffers' ends. Ends are counted from the line's text.
   struct Line {
-    std::string text;
-    std::vector<PieceEnd> pieces;
-    int startColor = kPcBrightWhite;
+    std::size_t text;
+    std::size_t runs;
+    std::size_t pieces;
+    int startColor;
+  };
+  struct LineView {
+    std::string_view text;
+    const ColorRun* runs;
+    const ColorRun* lastRun;
+    const std::uint32_t* pieces;
+    const std::uint32_t* lastPiece;
+    int startColor;
   };
 
-  void begin(Line& line, int colorInForce) const;
-  void layOut(const Line& line, std::size_t width, std::vector<Row>& rows) const;
-  static void layOutFlowing(std::string_view text, int color, std::size_t width, std::size_t& column,
-                            std::vector<Row>& rows);
+  LineView view(std::size_t index) const;
+  /// Before something is added to the line being written: the colour in force when it began. The
+  /// first line is begun here, so that a copy that is never written makes no room at all.
+  void begin(int colorInForce);
+  static void layOut(const LineView& line, std::size_t width, std::vector<Row>& rows);
+  static void layOutFlowing(std::string_view text, int color, RowLayout& layout, std::vector<Row>& rows);
+  /// Drops the lines beyond those kept, and what they hold.
+  void dropOldLines();
 
-  // A ring: the line being written is lines_[current_], the `finished_` ones before it come before.
+  std::size_t keep_;
+  // The lines end to end, oldest first, from lines_[first_]; the last is the line being written.
+  std::string text_;
+  std::vector<ColorRun> runs_;
+  std::vector<std::uint32_t> pieceEnds_;
   std::vector<Line> lines_;
-  std::size_t current_ = 0;
-  std::size_t finished_ = 0;
+  std::size_t first_ = 0;
 };
 
 }  // namespace lumvane

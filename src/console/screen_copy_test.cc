@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/fixed_screen_line.h"
+
 namespace lumvane {
 
 namespace {
@@ -30,10 +32,15 @@ std::vector<std::string> textOf(const std::vector<Row>& rows) {
 
 // A listing line as the console is given it: "10 " blue, PRINT red, a blank, a quoted string green.
 void addListingLine(ScreenCopy& copy, int colorInForce = kPcBrightWhite) {
-  const std::string text = "10 PRINT \"{RED}HI\"";
-  const PieceEnd ends[] = {{3, kPcBlue},   {8, kPcRed},    {9, kPcBrightWhite}, {10, kPcGreen},
-                           {15, kPcGreen}, {16, kPcGreen}, {17, kPcGreen},      {18, kPcGreen}};
-  copy.add(text, ends, sizeof ends / sizeof ends[0], colorInForce);
+  const FixedScreenLine line({{"10 ", kPcBlue},
+                              {"PRINT", kPcRed},
+                              {" ", kPcBrightWhite},
+                              {"\"", kPcGreen},
+                              {"{RED}", kPcGreen},
+                              {"H", kPcGreen},
+                              {"I", kPcGreen},
+                              {"\"", kPcGreen}});
+  copy.add(line.text(), line.pieces(), colorInForce);
 }
 
 TEST(ScreenCopy, LinesAreLaidOutAgainAtEachWidthByTheConsolesRule) {

@@ -1,43 +1,39 @@
-/// The listing as lines on a stream such as standard output: whole lines, LF ends, colours on request.
+/// The screen as a plain stream, a file or a pipe, takes it: text as it comes, no rows, no colours.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-#include "console/console.h"
-#include "io/byte_sink.h"
+#include "console/console_screen.h"
 #include "io/output_buffer.h"
 
 namespace lumvane {
 
-/// A Screen without rows: nothing is broken at a width, and each line ends with LF alone. Coloured,
-/// it sends one SGR sequence where the colour changes (blue, red and green as the console shows them;
-/// bright white is the stream's own default colour) and none where it stays, and every line ends in
-/// the default colour, so that a line cut out by grep or a pager stands alone.
-class StreamScreen final : public Screen {
+/// Every line end is a line feed. Nothing is echoed while a line is typed: the answer is shown once,
+/// as it stands, when it has been read.
+class StreamScreen final : public ConsoleScreen {
  public:
-  StreamScreen(ByteSink& out, bool coloured) : out_(out), coloured_(coloured) {}
+  explicit StreamScreen(OutputBuffer& out) : out_(out) {}
 
-  void setColor(int pcColor) override { wantedColor_ = pcColor; }
-  void write(std::string_view piece) override;
-  void writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) override;
-  void endLine() override;
-  bool showsPieces() const override { return coloured_; }
+  void setColor(int) override {}
+  void write(std::string_view piece) override { out_.append(piece); }
+  void writeLine(const ScreenLine& line) override { out_.append(line.text()); }
+  void endLine() override { out_.append('\n'); }
   void flush() override { out_.flush(); }
 
-  /// Ends the line begun, if one is: a listing cut short by a failure leaves its last line open.
-  void finishLine() {
-    if (!atLineStart_) endLine();
+  void beginTyping() override {}
+  void showTyping(std::string_view, std::size_t) override {}
+  void beep() override {}
+  void endTyping(std::string_view text, LineEnd end) override {
+    out_.append(text);
+    if (end != LineEnd::kBreak) out_.append('\n');
   }
 
- private:
-  void applyColor(int pcColor);
+  bool drawAgainDue() const override { return false; }
+  bool catchUp(const TerminalChanges&, bool) override { return false; }
 
-  OutputBuffer out_;
-  bool coloured_;
-  bool atLineStart_ = true;
-  int wantedColor_ = kPcBrightWhite;
-  int shownColor_ = kPcBrightWhite;
+ private:
+  OutputBuffer& out_;
 };
 
 }  // namespace lumvane

@@ -9,7 +9,9 @@
 
 #include "console/key_decoder.h"
 #include "run_error.h"
+#include "testing/fake_clock.h"
 #include "testing/fake_terminal_mode.h"
+#include "testing/fixed_screen_line.h"
 #include "testing/screen_model.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/string_sink.h"
@@ -29,7 +31,7 @@ struct ConsoleRig {
                       int columns = 80)
       : keyboard(std::move(chunks)),
         mode(inputTerminal, outputTerminal, columns),
-        console(screen, keyboard, mode) {
+        console(screen, keyboard, mode, clock) {
     console.setUp();
   }
   explicit ConsoleRig(std::string typed = "", bool inputTerminal = true, bool outputTerminal = true,
@@ -51,6 +53,7 @@ struct ConsoleRig {
   StringSink screen;
   ScriptedKeyboard keyboard;
   FakeTerminalMode mode;
+  FakeClock clock;
   TextConsole console;
 };
 
@@ -160,27 +163,18 @@ TEST(TextConsole, EveryColourOfThePaletteHasItsSgrNumber) {
   EXPECT_EQ(rig.shown(), wanted);
 }
 
-TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
+TEST(TextConsole, LineInColourRunsIsShownAsItsPiecesOneByOne) {
   // Wider than some rows.
   const std::string longPiece(40, 'L');
-  struct Piece {
-    std::string text;
-    int color;
-  };
-  const std::vector<Piece> line = {
+  const std::vector<std::pair<std::string, int>> line = {
       {"10 ", kPcBlue},    {"PRINT", kPcRed}, {" ", kPcBrightWhite}, {"\"", kPcGreen},
       {"HI", kPcGreen},    {"", kPcRed},      {"   ", kPcBlue},      {"{RVS ON}", kPcGreen},
       {longPiece, kPcRed}, {"\"", kPcGreen},  {"x", kPcBrightWhite},
   };
-  // Many lines' worth of pieces in one call.
-  std::string text;
-  std::vector<PieceEnd> ends;
-  for (int copy = 0; copy < 60; ++copy) {
-    for (const Piece& piece : line) {
-      text += piece.text;
-      ends.push_back(PieceEnd{static_cast<std::uint32_t>(text.size()), piece.color});
-    }
-  }
+  // Many lines' worth of pieces in one line.
+  std::vector<std::pair<std::string, int>> pieces;
+  for (int copy = 0; copy < 60; ++copy) pieces.insert(pieces.end(), line.begin(), line.end());
+  const FixedScreenLine whole(pieces);
   struct Case {
     bool terminal;
     int columns;
@@ -193,23 +187,22 @@ TEST(TextConsole, PiecesInOneCallAreShownAsOneWriteEach) {
       rig->console.setColor(kPcRed);
       rig->console.write("AB");
     }
-    for (int copy = 0; copy < 60; ++copy) {
-      for (const Piece& piece : line) {
-        oneByOne.console.setColor(piece.color);
-        oneByOne.console.write(piece.text);
-      }
+    for (const auto& [text, color] : pieces) {
+      oneByOne.console.setColor(color);
+      oneByOne.console.write(text);
     }
-    inOneCall.console.writePieces(text, ends.data(), ends.size());
+    inOneCall.console.writeLine(whole);
     for (ConsoleRig* rig : {&oneByOne, &inOneCall}) {
-      // The last piece's colour is still set.
+      // The last piece's colour, which its run has too, is still set.
       rig->console.write("y");
       rig->console.endLine();
     }
     EXPECT_EQ(inOneCall.shown(), oneByOne.shown()) << c.terminal << " " << c.columns;
   }
   ConsoleRig rig;
-  rig.console.writePieces("10 PRINT \"", ends.data(), 4);
-  EXPECT_EQ(rig.shown(), "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"");
+  rig.console.writeLine(
+      FixedScreenLine({{"10 ", kPcBlue}, {"PRINT", kPcRed}, {" ", kPcBrightWhite}, {"\"", kPcGreen}}));
+  EXPECT_EQ(rig.shown(), "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"") << "one colour sequence a run";
 }
 
 // --- The row grid ---
@@ -765,6 +758,33 @@ TEST(TextConsole, OutputIsSentBeforeWaitingForAKeyButNotByAPoll) {
   EXPECT_EQ(rig.keyboard.timeouts, (std::vector<int>{0, -1, -1}));
 }
 
+TEST(TextConsole, PollAsksTheKeyboardAtMostOnceInTenMillisecondsAndAfterEachWrite) {
+  ConsoleRig rig(std::vector<std::string>{"x", "y", "z", "pq", "r"});
+  ScriptedKeyboard& keys = rig.keyboard;
+  EXPECT_EQ(rig.console.pollKey(), "x") << "the first poll asks";
+  EXPECT_EQ(keys.readCalls, 1);
+  rig.clock.now = 9;
+  EXPECT_EQ(rig.console.pollKey(), "");
+  EXPECT_EQ(keys.readCalls, 1) << "too soon: the keyboard is not asked";
+  rig.clock.now = 10;
+  EXPECT_EQ(rig.console.pollKey(), "y");
+  EXPECT_EQ(keys.readCalls, 2);
+  rig.console.write("shown");
+  EXPECT_EQ(rig.console.pollKey(), "");
+  EXPECT_EQ(keys.readCalls, 2) << "output held back was not seen, so it is no reason to ask";
+  rig.console.flush();
+  EXPECT_EQ(rig.console.pollKey(), "z") << "after a write the keyboard is asked at once";
+  EXPECT_EQ(keys.readCalls, 3);
+  rig.clock.now = 20;
+  EXPECT_EQ(rig.console.pollKey(), "p");
+  EXPECT_EQ(rig.console.pollKey(), "q") << "a key read already is taken at the next poll";
+  EXPECT_EQ(keys.readCalls, 4);
+  EXPECT_EQ(rig.console.pollKey(), "");
+  rig.clock.now = 30;
+  EXPECT_EQ(rig.console.pollKey(), "r");
+  EXPECT_EQ(keys.timeouts, (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
 TEST(TextConsole, PollAfterTheEndOfInputSeesNoKeyAndWaitEnds) {
   ConsoleRig rig("k", false, false);
   EXPECT_EQ(rig.console.pollKey(), "k");
@@ -819,9 +839,8 @@ TEST(TextConsole, TakenAgainAfterAStopTheRowsInViewAreDrawnAsTheyWere) {
     c.write("line " + std::to_string(i));
     c.endLine();
   }
-  const std::string text = "10 PRINT \"HI\"";
-  const PieceEnd ends[] = {{3, kPcBlue}, {8, kPcRed}, {9, kPcBrightWhite}, {13, kPcGreen}};
-  c.writePieces(text, ends, 4);
+  c.writeLine(
+      FixedScreenLine({{"10 ", kPcBlue}, {"PRINT", kPcRed}, {" ", kPcBrightWhite}, {"\"HI\"", kPcGreen}}));
   c.setColor(kPcBrightWhite);
   c.endLine();
   c.write("Text output file   [Y]es/[n]o ?");

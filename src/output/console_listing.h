@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 #include "decode/listing.h"
@@ -15,16 +14,11 @@ class ConsoleListing : public Listing {
 
   /// In the colour in force, followed by a line end.
   void writeLoadAddress(std::string_view loadAddressLine) override;
-  /// One piece per byte, each in its colour; the line ends in colour 15, as every line begins.
+  /// The line in its colour runs, each byte's text a piece; it ends in colour 15, as every line begins.
   void writeLine(const ProgramLine& line) override;
 
  private:
-  /// The line's text in pieces: the number blue, keywords red, quotes and what they hold green.
-  void writePieces(const ProgramLine& line);
-
   Screen& screen_;
-  // Where the pieces of a line end; kept from line to line, so that room is made once.
-  std::vector<PieceEnd> ends_;
 };
 
 }  // namespace lumvane

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_error.h"
@@ -16,10 +18,10 @@ namespace lumvane {
 
 namespace {
 
-// A plain stream, a file or a pipe: no rows and no colours, so the listing hands it whole lines.
+// A plain stream, a file or a pipe: no rows and no colours, so it takes each line's text alone.
 class PlainRecordingConsole : public RecordingConsole {
  public:
-  bool showsPieces() const override { return false; }
+  PlainRecordingConsole() { takesTextAlone = true; }
 };
 
 const std::vector<ConsoleEvent> kLoadLine = {shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd()};
@@ -42,14 +44,14 @@ std::vector<ConsoleEvent> referenceOf(const std::vector<NumberedLine>& lines) {
 
 }  // namespace
 
-TEST(ConsoleListing, PrintHiInItsColoursOnePiecePerByte) {
+TEST(ConsoleListing, PrintHiInItsColourRunsOnePiecePerByte) {
   RecordingConsole console;
   const std::vector<ConsoleEvent> expected = {
       shown(kPcBrightWhite, "LOAD address $1001"),
       shownLineEnd(),
       shown(kPcBlue, "10 "),
       shown(kPcRed, "PRINT"),
-      shown(kPcBrightWhite, " "),
+      shown(kPcRed, " "),
       shown(kPcGreen, "\""),
       shown(kPcGreen, "H"),
       shown(kPcGreen, "I"),
@@ -58,6 +60,15 @@ TEST(ConsoleListing, PrintHiInItsColoursOnePiecePerByte) {
   };
   EXPECT_EQ(listed(console, programFile({{10, "\x99 \"HI\""}})), expected);
   EXPECT_EQ(console.color, kPcBrightWhite) << "every line ends in the colour it begins in";
+  // Three runs, the blank after PRINT in the red one: "10 ", "PRINT ", the quote.
+  ASSERT_EQ(console.piecesShown.size(), 1u);
+  const LinePieces& pieces = console.piecesShown[0];
+  std::vector<std::pair<std::uint32_t, int>> runs;
+  for (std::size_t i = 0; i < pieces.runCount(); ++i)
+    runs.emplace_back(pieces.runs()[i].end, pieces.runs()[i].color);
+  EXPECT_EQ(runs, (std::vector<std::pair<std::uint32_t, int>>{{3, kPcBlue}, {9, kPcRed}, {13, kPcGreen}}));
+  EXPECT_EQ(std::vector<std::uint32_t>(pieces.pieceEnds(), pieces.pieceEnds() + pieces.pieceCount()),
+            (std::vector<std::uint32_t>{3, 8, 9, 10, 11, 12, 13}));
 }
 
 TEST(ConsoleListing, LoadAddressLineIsInTheColourInForce) {
@@ -87,6 +98,12 @@ TEST(ConsoleListing, ColourOfEachByteBySide) {
        "\"\"\x93",
        {shown(kPcGreen, "\""), shown(kPcGreen, "\""), shown(kPcRed, "LOAD")}},
       {"control code", "\x12 ", {shown(kPcBrightWhite, "{RVS ON}"), shown(kPcBrightWhite, " ")}},
+      {"a blank between keywords keeps them in one run",
+       "\x99 \xa4",
+       {shown(kPcRed, "PRINT"), shown(kPcRed, " "), shown(kPcRed, "TO")}},
+      {"a blank before a quote is in the colour before it",
+       "A \"",
+       {shown(kPcBrightWhite, "A"), shown(kPcBrightWhite, " "), shown(kPcGreen, "\"")}},
       {"comparison tokens", "\xb3\xb1", {shown(kPcRed, "<"), shown(kPcRed, ">")}},
   };
   for (const auto& c : cases) {
@@ -122,7 +139,7 @@ TEST(ConsoleListing, LineCutByTheSizeLimitHasNoLineEnd) {
   EXPECT_EQ(console.events.back(), shown(kPcBrightWhite, "A"));
 }
 
-TEST(ConsoleListing, PlainStreamGetsEachLineWhole) {
+TEST(ConsoleListing, ScreenThatTakesTheTextAloneGetsEachLineWhole) {
   PlainRecordingConsole console;
   const std::vector<ConsoleEvent> expected = {
       shown(kPcBrightWhite, "LOAD address $1001"), shownLineEnd(),

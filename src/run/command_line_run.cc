@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/listing_stream.h"
 #include "console/progress_line.h"
-#include "console/stream_screen.h"
 #include "decode/container_format.h"
 #include "decode/pc64_file.h"
 #include "decode/program_file_reader.h"
@@ -132,7 +132,7 @@ class Batch : public StopQuestion {
   RunOptions runOptions_;
   ProgressLine progress_;
   ClearingSink clearing_;
-  StreamScreen screen_;
+  ListingStream screen_;
   ConsoleListing listing_;
   std::function<std::uint64_t()> clock_;
   std::uint64_t startMs_ = 0;

@@ -11,4 +11,7 @@ namespace lumvane {
 /// byte, an overlong form, a surrogate, or a code point past U+10FFFF.
 std::optional<std::u16string> utf8ToUtf16(std::string_view text);
 
+/// Appends `codePoint`, at most U+10FFFF and no surrogate, in UTF-16: one unit, or a pair beyond U+FFFF.
+void appendUtf16(char32_t codePoint, std::u16string& out);
+
 }  // namespace lumvane

@@ -61,4 +61,17 @@ Utf8Prefix classifyUtf8(std::string_view bytes) {
   return bytes.size() == sequence.size ? Utf8Prefix::kComplete : Utf8Prefix::kIncomplete;
 }
 
+void appendUtf8(char32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+    return;
+  }
+  // The lead byte says how many bytes follow, each of which carries six bits.
+  const int following = codePoint < 0x800 ? 1 : codePoint < 0x10000 ? 2 : 3;
+  constexpr unsigned char kLeads[] = {0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLeads[following] | (codePoint >> (6 * following)));
+  for (int shift = 6 * (following - 1); shift >= 0; shift -= 6)
+    out += static_cast<char>(0x80 | ((codePoint >> shift) & 0x3F));
+}
+
 }  // namespace lumvane

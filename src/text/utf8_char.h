@@ -1,7 +1,9 @@
-/// One character taken from UTF-8 bytes: its length and code point, or a byte that starts none.
+/// The one UTF-8 coder: a character taken from UTF-8 bytes (its length and code point, or a byte that
+/// starts none), and a code point put into them.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace lumvane {
@@ -24,5 +26,8 @@ enum class Utf8Prefix {
 };
 
 Utf8Prefix classifyUtf8(std::string_view bytes);
+
+/// Appends `codePoint`, at most U+10FFFF, in UTF-8.
+void appendUtf8(char32_t codePoint, std::string& out);
 
 }  // namespace lumvane

@@ -61,6 +61,37 @@ TEST(Utf8Char, ClassifiesTheBytesOfOneCharacterAsTheyArrive) {
   for (const auto& c : cases) EXPECT_EQ(classifyUtf8(c.bytes), c.prefix) << testing::PrintToString(c.bytes);
 }
 
+TEST(Utf8Char, EncodesEachCodePointInTheBytesThatDecodeToIt) {
+  const struct {
+    char32_t codePoint;
+    std::string bytes;
+  } edges[] = {
+      {0x00, std::string(1, '\0')},
+      {0x7F, "\x7f"},
+      {0x80, "\xc2\x80"},
+      {0x7FF, "\xdf\xbf"},
+      {0x800, "\xe0\xa0\x80"},
+      {0xFFFD, "\xef\xbf\xbd"},
+      {0xFFFF, "\xef\xbf\xbf"},
+      {0x10000, "\xf0\x90\x80\x80"},
+      {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+  };
+  for (const auto& c : edges) {
+    std::string out = "x";
+    appendUtf8(c.codePoint, out);
+    EXPECT_EQ(out, "x" + c.bytes) << std::hex << static_cast<unsigned long>(c.codePoint);
+  }
+  // Every code point of the first planes and a sample of the rest, surrogates left out, goes there and back.
+  for (char32_t point = 0; point <= 0x10FFFF; point += (point < 0x11000 ? 1 : 0x3F)) {
+    if (point >= 0xD800 && point <= 0xDFFF) continue;
+    std::string bytes;
+    appendUtf8(point, bytes);
+    const Utf8Char decoded = decodeUtf8(bytes);
+    ASSERT_TRUE(decoded.valid && decoded.size == bytes.size() && decoded.codePoint == point)
+        << std::hex << static_cast<unsigned long>(point);
+  }
+}
+
 }  // namespace
 
 }  // namespace lumvane

@@ -9,6 +9,8 @@
 #include "host/win32/win32_console_mode.h"
 #include "io/stop_signal.h"
 #include "run_error.h"
+#include "text/utf16_text.h"
+#include "text/utf8_char.h"
 
 namespace lumvane {
 
@@ -86,37 +88,27 @@ void Win32ConsoleSink::takeByte(char byte) {
 }
 
 void Win32ConsoleSink::addText(char byte) {
-  const auto unit = static_cast<unsigned char>(byte);
-  if (partialNeeded_ > 0) {
-    if ((unit & 0xC0) == 0x80) {
-      partial_ = (partial_ << 6) | (unit & 0x3F);
-      if (++partialHave_ < partialNeeded_) return;
-      const char32_t code = partial_;
-      partialNeeded_ = 0;
-      const bool overlong = (partialHave_ == 2 && code < 0x80) || (partialHave_ == 3 && code < 0x800) ||
-                            (partialHave_ == 4 && code < 0x10000);
-      if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        text_ += kReplacement;
-      } else if (code >= 0x10000) {
-        text_ += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-        text_ += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-      } else {
-        text_ += static_cast<char16_t>(code);
-      }
+  if (pending_.empty() && static_cast<unsigned char>(byte) < 0x80) {
+    text_ += static_cast<char16_t>(static_cast<unsigned char>(byte));
+    return;
+  }
+  // The bytes of a character are held until it is whole.
+  pending_ += byte;
+  switch (classifyUtf8(pending_)) {
+    case Utf8Prefix::kIncomplete:
+      return;
+    case Utf8Prefix::kComplete:
+      appendUtf16(decodeUtf8(pending_).codePoint, text_);
+      pending_.clear();
+      return;
+    case Utf8Prefix::kInvalid: {
+      // What was held shows as U+FFFD; a byte that cut a character short starts afresh.
+      text_ += kReplacement;
+      const bool cutShort = pending_.size() > 1;
+      pending_.clear();
+      if (cutShort) addText(byte);
       return;
     }
-    // The character was cut short; this byte starts afresh.
-    partialNeeded_ = 0;
-    text_ += kReplacement;
-  }
-  if (unit < 0x80) {
-    text_ += static_cast<char16_t>(unit);
-  } else if (unit >= 0xC2 && unit <= 0xF4) {
-    partialNeeded_ = unit >= 0xF0 ? 4 : unit >= 0xE0 ? 3 : 2;
-    partialHave_ = 1;
-    partial_ = unit & (unit >= 0xF0 ? 0x07 : unit >= 0xE0 ? 0x0F : 0x1F);
-  } else {
-    text_ += kReplacement;
   }
 }
 

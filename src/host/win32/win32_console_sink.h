@@ -46,10 +46,8 @@ class Win32ConsoleSink : public ByteSink {
   State state_ = State::kText;
   std::string parameters_;
   std::u16string text_;
-  // The bytes of a UTF-8 character not yet whole, and how many it needs in all.
-  char32_t partial_ = 0;
-  int partialNeeded_ = 0;
-  int partialHave_ = 0;
+  // The bytes of a UTF-8 character not yet whole.
+  std::string pending_;
   WORD attribute_ = 0x0F;
 };
 

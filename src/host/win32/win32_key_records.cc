@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/key_decoder.h"
+#include "text/utf8_char.h"
 
 namespace lumvane {
 
@@ -53,24 +54,6 @@ bool isAltNumberPadDigit(const KEY_EVENT_RECORD& record) {
                         record.wVirtualScanCode >= kFirstPadScanCode &&
                         record.wVirtualScanCode <= kLastPadScanCode;
   return altAlone && onThePad;
-}
-
-void appendUtf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 void addRepeated(const Key& key, int repeats, std::deque<Key>& keys) {

@@ -1,4 +1,4 @@
-#include "console/stream_screen.h"
+#include "console/listing_stream.h"
 
 #include "console/terminal_codes.h"
 
@@ -6,33 +6,40 @@ namespace lumvane {
 
 namespace codes = terminal_codes;
 
-void StreamScreen::write(std::string_view piece) {
+void ListingStream::write(std::string_view piece) {
   if (piece.empty()) return;
   if (coloured_) applyColor(wantedColor_);
   out_.append(piece);
   atLineStart_ = false;
 }
 
-void StreamScreen::writePieces(std::string_view text, const PieceEnd* ends, std::size_t count) {
+void ListingStream::writeLine(const ScreenLine& line) {
+  const std::string_view text = line.text();
+  if (!text.empty()) atLineStart_ = false;
+  if (!coloured_) {
+    out_.append(text);
+    return;
+  }
+  line.piecesOf(pieces_);
   std::size_t start = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t end = ends[i].end;
+  const ColorRun* runs = pieces_.runs();
+  for (std::size_t i = 0; i < pieces_.runCount(); ++i) {
+    const std::size_t end = runs[i].end;
     if (end == start) continue;
-    if (coloured_) applyColor(ends[i].color);
+    applyColor(runs[i].color);
     out_.append(text.substr(start, end - start));
     start = end;
-    atLineStart_ = false;
   }
-  if (count != 0) wantedColor_ = ends[count - 1].color;
+  if (pieces_.runCount() != 0) wantedColor_ = runs[pieces_.runCount() - 1].color;
 }
 
-void StreamScreen::endLine() {
+void ListingStream::endLine() {
   if (coloured_) applyColor(kPcBrightWhite);
   out_.append('\n');
   atLineStart_ = true;
 }
 
-void StreamScreen::applyColor(int pcColor) {
+void ListingStream::applyColor(int pcColor) {
   if (pcColor == shownColor_) return;
   shownColor_ = pcColor;
   if (pcColor == kPcBrightWhite) {
