@@ -11,6 +11,7 @@
 #include "console/line_editor.h"
 #include "console/text_console.h"
 #include "testing/fake_terminal_mode.h"
+#include "testing/plain_line.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/string_sink.h"
 #include "text/char_width.h"
@@ -61,15 +62,6 @@ std::vector<Placed> expectedGlyphs(std::string_view line, std::size_t width, std
   return glyphs;
 }
 
-// The cells of the glyphs before `cursor` on a row wide enough for the whole line.
-std::size_t cellsBefore(std::string_view line, std::size_t cursor) {
-  std::size_t cells = 0;
-  for (const Placed& glyph : expectedGlyphs(line, 2 * line.size() + 1, 0)) {
-    if (glyph.start < cursor) cells += glyph.cells;
-  }
-  return cells;
-}
-
 std::string cellName(std::size_t cell, std::size_t width) {
   return "row " + std::to_string(cell / width) + " column " + std::to_string(cell % width);
 }
@@ -114,27 +106,68 @@ bool terminalSizesAlike(const Utf8Char& character, std::string_view bytes) {
   return same;
 }
 
-// Characters of each length and width that the terminal sizes as the program does.
+// The cells of a whole character for the plain line: the terminal's, but for the characters that
+// the program never sends and shows as one "?", which are its own choice.
+int terminalCellsOf(std::string_view character) {
+  static std::unordered_map<std::string, int> known;
+  const std::string key(character);
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  const int cells =
+      charWidth(decodeUtf8(character).codePoint) == kUnprintable ? -1 : terminalWidth(character);
+  known.emplace(key, cells);
+  return cells;
+}
+
+constexpr std::string_view kMarks[] = {"", "", "\xcc\x81", "\xe2\x83\x90", "\xf0\x9d\x85\xa7"};
+constexpr std::string_view kNarrow[] = {"", "", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x90\x90\x80"};
+constexpr std::string_view kWide[] = {"", "", "", "\xe6\xbc\xa2", "\xf0\xa0\x80\x80"};
+
+// Characters of each length that the terminal sizes as `width` cells, and whose width every
+// Unicode version agrees on: e acute, the euro sign and a letter of Deseret; three marks; two
+// ideographs. A program that sizes one of them otherwise is wrong.
 std::string_view standIn(std::size_t length, int width) {
-  static constexpr std::string_view kMarks[] = {"", "", "\xcc\x81", "\xe2\x83\x90", "\xf0\x9d\x85\xa7"};
-  static constexpr std::string_view kNarrow[] = {"", "", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x90\x90\x80"};
-  static constexpr std::string_view kWide[] = {"", "", "", "\xe6\xbc\xa2", "\xf0\xa0\x80\x80"};
+  if (length > 4 || width < 0 || width > 2) return "";
   return width == 0 ? kMarks[length] : width == 1 ? kNarrow[length] : kWide[length];
 }
 
-// Bytes typed apart can make such a character in the line itself.
+bool isStandIn(std::string_view character) {
+  for (const auto* kind : {kMarks, kNarrow, kWide}) {
+    for (std::size_t length = 2; length <= 4; ++length) {
+      if (!kind[length].empty() && kind[length] == character) return true;
+    }
+  }
+  return false;
+}
+
+// Bytes typed apart can make a character that the terminal sizes otherwise in the line itself.
 bool terminalSizesAllAlike(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const Utf8Char character = decodeUtf8(text.substr(at));
-    if (character.valid && character.codePoint >= 0x80 && !terminalSizesAlike(character, text.substr(at)))
+    if (character.valid && character.codePoint >= 0x80 && !isStandIn(text.substr(at, character.size)) &&
+        !terminalSizesAlike(character, text.substr(at)))
       return false;
     at += character.size;
   }
   return true;
 }
 
+// A row of one cell cannot hold a wide character, and libvterm, given one there, writes through a
+// null pointer: the echo must show such a character as "?" and never send it.
+bool sendsAWideCharacter(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const Utf8Char character = decodeUtf8(bytes.substr(at));
+    if (character.valid && character.codePoint >= 0x80 && charWidth(character.codePoint) != kUnprintable &&
+        terminalCellsOf(bytes.substr(at, character.size)) == 2)
+      return true;
+    at += character.size;
+  }
+  return false;
+}
+
 // The keys with each character that the terminal sizes otherwise than the program put in the place
-// of one that it sizes alike, byte for byte, so that the reads are cut where they were.
+// of a stand-in of the same length and of the terminal's width, byte for byte, so that the reads
+// are cut where they were.
 DialogueSetUp typedAlike(const DialogueSetUp& setUp) {
   std::string keys;
   for (const std::string& read : setUp.reads) keys += read;
@@ -142,7 +175,8 @@ DialogueSetUp typedAlike(const DialogueSetUp& setUp) {
     const Utf8Char character = decodeUtf8(std::string_view(keys).substr(at));
     if (character.valid && character.codePoint >= 0x80 &&
         !terminalSizesAlike(character, std::string_view(keys).substr(at))) {
-      const std::string_view standing = standIn(character.size, charWidth(character.codePoint));
+      const std::string_view standing =
+          standIn(character.size, terminalWidth(std::string_view(keys).substr(at, character.size)));
       keys.replace(at, character.size,
                    standing.empty() ? std::string(character.size, '?') : std::string(standing));
     }
@@ -223,6 +257,8 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
   LineEditor editor(setUp.maxLength);
   LineEcho echo(width, startCell % width);
   KeyDecoder decoder;
+  // What the editor must hold after every key, read from the same bytes at the same times.
+  PlainLine plain(setUp.maxLength, terminalCellsOf);
   std::deque<Key> keys;
   std::size_t next = 0;
   std::size_t fills = 0;
@@ -240,34 +276,42 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
       outcome.checked = false;
       return std::string();
     }
+    std::string failure = plain.differenceFrom(
+        PlainLine::Editor{editor.text(), editor.cursor(), editor.cursorCells(), editor.refusals()});
+    if (failure.empty() && width < 2 && sendsAWideCharacter(bytes)) {
+      failure = "the echo sends a wide character to rows of one cell";
+    }
+    if (!failure.empty()) return failure + " (" + after + ")";
     screen.feed(bytes);
     // Nothing sent and nothing changed: the screen is the one already checked.
     if (bytes.empty() && editor.text() == checkedText && editor.cursor() == checkedCursor)
       return std::string();
     checkedText = editor.text();
     checkedCursor = editor.cursor();
-    std::string failure =
-        checkLineOnScreen(screen, width, startCell, editor.text(), editor.cursor(), CursorAt::kCursor);
+    failure = checkLineOnScreen(screen, width, startCell, editor.text(), editor.cursor(), CursorAt::kCursor);
     if (failure.empty() && editor.text().size() > setUp.maxLength) failure = "the line is over its limit";
-    if (failure.empty() && editor.cursorCells() != cellsBefore(editor.text(), editor.cursor())) {
-      failure = "the editor counts " + std::to_string(editor.cursorCells()) + " cells before its cursor";
-    }
     return failure.empty() ? failure : failure + " (" + after + ")";
   };
   for (std::size_t keyCount = 0;; ++keyCount) {
     if (keys.empty()) {
+      if (plain.hasKey()) return "the plain line reads a key that the key decoder does not give";
       if (next == setUp.reads.size()) break;
       ++fills;
+      plain.feed(setUp.reads[next]);
       decoder.feed(setUp.reads[next++], keys);
-      while (decoder.pending()) {
+      while (decoder.pending() || plain.waiting()) {
         if (next < setUp.reads.size() && !setUp.late[next]) {
+          plain.feed(setUp.reads[next]);
           decoder.feed(setUp.reads[next++], keys);
         } else {
+          plain.timeOut();
           decoder.timeOut(keys);
         }
       }
       if (keys.empty()) continue;
     }
+    if (!plain.hasKey()) return "the key decoder gives a key that the plain line does not read";
+    plain.applyKey();
     const Key key = keys.front();
     keys.pop_front();
     const bool lineFeed = key == "\n";
@@ -276,6 +320,10 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
     if (editor.refusals() != refusals) fillsWithRefusals.insert(fills);
     const std::string failure = showAndCheck("after key " + std::to_string(keyCount));
     if (!failure.empty() || !outcome.checked) return failure;
+    const PlainLine::End plainEnd = lineFeed || result == LineEditor::Outcome::kEnter ? PlainLine::End::kEnter
+                                    : result == LineEditor::Outcome::kBreak           ? PlainLine::End::kBreak
+                                                                                      : PlainLine::End::kNone;
+    if (plain.end() != plainEnd) return "the editor and the plain line do not end the line alike";
     if (lineFeed || result == LineEditor::Outcome::kEnter || result == LineEditor::Outcome::kBreak) {
       outcome.end = result == LineEditor::Outcome::kBreak ? LineEnd::kBreak : LineEnd::kEnter;
       break;
@@ -284,6 +332,7 @@ std::string typeKeyByKey(const DialogueSetUp& setUp, TypedOutcome& outcome) {
   if (outcome.end == LineEnd::kEndOfInput) {
     const std::size_t refusals = editor.refusals();
     editor.flushPending();
+    plain.endOfInput();
     // The console finds the end with a read of its own.
     if (editor.refusals() != refusals) fillsWithRefusals.insert(fills + 1);
     const std::string failure = showAndCheck("at the end of input");

@@ -46,12 +46,14 @@ std::string checkLineOnScreen(const ScreenModel& screen, std::size_t rowWidth, s
                               std::string_view line, std::size_t cursor, CursorAt at);
 
 /// The first thing that does not hold when `setUp` is typed, or empty. The keys go through the key
-/// decoder and the line editor, the screen being checked after each one, until Enter, Ctrl+C or
-/// the end of the keys; then the same bytes go through the console's own readLine, whose line,
-/// screen and beeps (one for each read with a refused character) must agree. A character that the
-/// terminal sizes otherwise than the program is typed as one of the same length and width that it
-/// sizes alike, and a line in which bytes typed apart make one is checked no further: where the two
-/// disagree, the screen cannot tell a right echo from a wrong one.
+/// decoder and the line editor, which must hold what a plain line (testing/plain_line.h) reading the
+/// same bytes holds, and the screen is checked after each key, until Enter, Ctrl+C or the end of
+/// the keys; then the same bytes go through the console's own readLine, whose line, screen and beeps
+/// (one for each read with a refused character) must agree. A character that the terminal sizes
+/// otherwise than the program is typed as a stand-in of the same length and of the terminal's
+/// width, whose width is not in doubt, and a line in which bytes typed apart make another such
+/// character is checked no further: where the two disagree on it, neither the screen nor the plain
+/// line can tell a right answer from a wrong one.
 std::string checkDialogue(const DialogueSetUp& setUp);
 
 /// checkDialogue(dialogueSetUpOf(data, size)).

@@ -16,6 +16,7 @@
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
 #include "run_error.h"
+#include "testing/plain_listing.h"
 #include "testing/string_sink.h"
 
 // Coverage is counted in the program's code only: the fuzzer is to be led by the walk's branches,
@@ -33,15 +34,18 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kLimitMessage = "Bad record number";
 constexpr std::string_view kBaseName = "fuzz";
 
-// The screen as its text alone, each line end as CR LF: the colours are the screen listing's own
-// tests' business, and this keeps a walk free of an allocation per piece. It asks for the runs and
-// pieces or takes the text alone as it is told, as a terminal and a plain stream do.
+// The screen as its text, each line end as CR LF, and beside it the colour of each byte: two strings
+// that keep their room from walk to walk, rather than an allocation per piece. It asks for the runs
+// and pieces or takes the text alone as it is told, as a terminal and a plain stream do.
 class ScreenText : public Screen {
  public:
   explicit ScreenText(WalkOutputs& outputs) : outputs_(outputs) {}
 
-  void setColor(int) override {}
-  void write(std::string_view piece) override { outputs_.console.append(piece); }
+  void setColor(int color) override { color_ = static_cast<char>(color); }
+  void write(std::string_view piece) override {
+    outputs_.console.append(piece);
+    outputs_.colours.append(piece.size(), color_);
+  }
   void writeLine(const ScreenLine& line) override {
     const std::string_view text = line.text();
     if (askPieces_) {
@@ -52,13 +56,23 @@ class ScreenText : public Screen {
       checkEnds(
           "piece", pieces_.pieceCount(), [this](std::size_t i) { return pieces_.pieceEnds()[i]; },
           text.size());
+      std::size_t start = 0;
+      for (std::size_t i = 0; i < pieces_.runCount() && pieces_.runs()[i].end <= text.size(); ++i) {
+        color_ = static_cast<char>(pieces_.runs()[i].color);
+        if (pieces_.runs()[i].end > start) outputs_.colours.append(pieces_.runs()[i].end - start, color_);
+        start = pieces_.runs()[i].end;
+      }
     }
     outputs_.console.append(text);
+    // Bytes that no piece covers are in no colour, which shows as a difference from the plain listing.
+    outputs_.colours.resize(outputs_.console.size(), '\0');
   }
-  void endLine() override { outputs_.console.append(kLineEnd); }
+  void endLine() override { write(kLineEnd); }
   void flush() override {}
 
   bool askPieces_ = true;
+  // A walk starts in bright white, the colour that the dialogue leaves.
+  char color_ = 15;
 
  private:
   template <typename EndOf>
@@ -228,6 +242,7 @@ const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, con
   WalkOutputs& outputs = parts.outputs;
   // Emptied, their room kept.
   outputs.console.clear();
+  outputs.colours.clear();
   outputs.otherFailure.clear();
   parts.textFile.bytes.clear();
   parts.htmlFile.bytes.clear();
@@ -235,6 +250,8 @@ const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, con
   outputs.limitReached = false;
   outputs.escapePoll = -1;
   parts.screen.askPieces_ = answers.screenShowsPieces;
+  parts.screen.color_ = 15;
+  outputs.coloured = answers.screenShowsPieces;
   parts.stop.reset(answers.escapeAt);
 
   // The run hands the walk no more of the file than the reader can reach. A view of the input
@@ -367,9 +384,44 @@ std::string checkWalkOutputs(const WalkOutputs& outputs) {
   return std::string();
 }
 
+std::string checkAgainstPlainListing(const std::uint8_t* data, std::size_t size, const WalkAnswers& answers,
+                                     const WalkOutputs& outputs) {
+  const PlainListing plain = plainListing(data, size, answers.escapeAt);
+  // The first byte at which two listings part, with what each holds from the start of its line.
+  const auto parting = [](std::string_view name, std::string_view got, std::string_view wanted) {
+    std::size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+    if (at == got.size() && at == wanted.size()) return std::string();
+    const std::size_t lineStart = got.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t from = lineStart == std::string_view::npos || at == 0 ? 0 : lineStart + 1;
+    return std::string(name) + " holds " + quoted(got.substr(from, at - from + 16)) +
+           " where the plain listing has " + quoted(wanted.substr(from, at - from + 16)) + " (byte " +
+           std::to_string(at) + ")";
+  };
+  std::string fault = parting("the text listing", outputs.text, plain.text);
+  if (fault.empty()) fault = parting("the screen", outputs.console, plain.console);
+  if (fault.empty() && outputs.coloured) {
+    for (std::size_t at = 0; at < plain.colours.size() && at < outputs.colours.size(); ++at) {
+      // A blank shows no colour, so the screen may keep it in the run before it.
+      if (outputs.colours[at] == plain.colours[at] || outputs.console[at] == ' ') continue;
+      return "byte " + std::to_string(at) + " of the screen, " + quoted(outputs.console.substr(at, 1)) +
+             ", is shown in colour " + std::to_string(outputs.colours[at]) + ", not " +
+             std::to_string(plain.colours[at]);
+    }
+  }
+  if (fault.empty() && outputs.limitReached != plain.limitReached) {
+    fault =
+        plain.limitReached ? "the walk did not stop at the size limit" : "the walk stopped at a size limit";
+  }
+  return fault.empty() ? fault : "against the plain listing: " + fault;
+}
+
 std::string walkCheck(const std::uint8_t* data, std::size_t size) {
   static WalkRig rig;
-  return checkWalkOutputs(rig.walk(data, size, answersFor(data, size)));
+  const WalkAnswers answers = answersFor(data, size);
+  const WalkOutputs& outputs = rig.walk(data, size, answers);
+  const std::string fault = checkWalkOutputs(outputs);
+  return fault.empty() ? checkAgainstPlainListing(data, size, answers, outputs) : fault;
 }
 
 #if defined(__clang__)

@@ -27,9 +27,11 @@ WalkAnswers answersFor(const std::uint8_t* data, std::size_t size);
 struct WalkOutputs {
   std::string loadAddressLine;  ///< what the LOAD address line must read for these bytes
   std::string console;          ///< the screen listing's text, each line end as CR LF
+  std::string colours;          ///< the colour index that each byte of `console` was shown in
   std::string text;             ///< the text listing file
   std::string html;             ///< the HTML listing file
   bool graphics = false;
+  bool coloured = false;      ///< the screen took coloured pieces, not a plain stream
   bool limitReached = false;  ///< the walk ended with "Bad record number"
   int escapePoll = -1;       ///< the question that was answered with a stop, counted from 0; -1 when none was
   std::string otherFailure;  ///< any other failure the walk ended with
@@ -66,8 +68,14 @@ WalkOutputs walkBytes(const std::uint8_t* data, std::size_t size);
 /// walk after the line before it.
 std::string checkWalkOutputs(const WalkOutputs& outputs);
 
-/// checkWalkOutputs of the walk of the bytes with the answers derived from them, on one rig kept for
-/// every call.
+/// The first place where `outputs`, of the walk of the bytes with `answers`, differ from what the
+/// plain listing of the same bytes says the screen, its colours and the text listing must hold, or
+/// empty. The colours are compared only when the screen took coloured pieces, and not for blanks.
+std::string checkAgainstPlainListing(const std::uint8_t* data, std::size_t size, const WalkAnswers& answers,
+                                     const WalkOutputs& outputs);
+
+/// checkWalkOutputs, then checkAgainstPlainListing, of the walk of the bytes with the answers derived from
+/// them, on one rig kept for every call.
 std::string walkCheck(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lumvane

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/plain_listing.h"
 #include "testing/test_files.h"
 #include "testing/walk_check.h"
 
@@ -18,11 +19,17 @@ namespace lumvane {
 namespace {
 
 const std::filesystem::path kCorpus = std::filesystem::path(LUMVANE_SOURCE_DIR) / "fuzz" / "corpus";
+// Seeds past the fuzz run's input limit, kept apart so that the fuzzer does not grow its inputs to them.
+const std::filesystem::path kLargeCorpus =
+    std::filesystem::path(LUMVANE_SOURCE_DIR) / "fuzz" / "large_corpus";
 
+// The seeds of both sets.
 std::vector<std::filesystem::path> corpusFiles() {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
+  for (const auto& folder : {kCorpus, kLargeCorpus}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -111,6 +118,7 @@ TEST(WalkCheck, GeneratedProgramsKeepTheInvariantsWithEveryAnswer) {
     SCOPED_TRACE(testing::Message() << "program " << program);
     const WalkOutputs outputs = walkBytes(bytesOf(file), file.size(), answers);
     EXPECT_EQ("", checkWalkOutputs(outputs));
+    EXPECT_EQ("", checkAgainstPlainListing(bytesOf(file), file.size(), answers, outputs));
     EXPECT_FALSE(outputs.limitReached);
     EXPECT_EQ(outputs.escapePoll >= 0, answers.escapeAt >= 0 && outputs.escapePoll == answers.escapeAt);
   }
@@ -222,6 +230,71 @@ TEST(WalkCheck, ReportsEachKindOfBrokenListing) {
     const std::string report = checkWalkOutputs(broken);
     EXPECT_NE(report.find(c.report), std::string::npos) << c.fault << ": " << report;
   }
+}
+
+TEST(PlainListing, ListsASmallProgramWithItsColours) {
+  // 10 PRINT "HI" and 65535 {PI}^ "{C=6}^", the keyword 0x99 and the caret 0x5E once outside and once inside.
+  const std::string file =
+      kTwoLines.substr(0, 13) + std::string("\x01\x02\xff\xff\xff\x5e\x22\x99\x5e\x22\x00\x00\x00", 13);
+  const PlainListing plain = plainListing(bytesOf(file), file.size(), -1);
+  EXPECT_EQ("10 PRINT \"HI\"\r\n65535 {PI}^\"{C=6}{U ARROW}\"\r\n", plain.text);
+  EXPECT_EQ("LOAD address $1001\r\n" + plain.text, plain.console);
+  const std::string white(1, 15);
+  const std::string colours = std::string(20, 15) + std::string(3, 1) + std::string(5, 4) + white +
+                              std::string(4, 2) + std::string(2, 15) + std::string(6, 1) + std::string(4, 4) +
+                              white + std::string(16, 2) + std::string(2, 15);
+  EXPECT_EQ(colours, plain.colours);
+  EXPECT_FALSE(plain.limitReached);
+
+  // Stopped after the first line record; cut off by the reader's limit inside a line body.
+  EXPECT_EQ("10 PRINT \"HI\"\r\n", plainListing(bytesOf(file), file.size(), 0).text);
+  std::string endless = kTwoLines.substr(0, 6) + std::string(40000, 'A');
+  const PlainListing cut = plainListing(bytesOf(endless), endless.size(), -1);
+  EXPECT_TRUE(cut.limitReached);
+  EXPECT_EQ("10 " + std::string(32767 - 6, 'A'), cut.text);
+}
+
+TEST(PlainListing, CatchesAWrongNameNumberOrColour) {
+  const struct {
+    const char* fault;
+    std::function<void(WalkOutputs&)> breakIt;
+    const char* report;
+  } cases[] = {
+      {"keyword misspelt",
+       [](WalkOutputs& o) {
+         replaceFirst(o.text, "PRINT", "PRIMT");
+         replaceFirst(o.console, "PRINT", "PRIMT");
+       },
+       "the text listing holds \"10 PRIMT"},
+      {"line number cut",
+       [](WalkOutputs& o) {
+         replaceFirst(o.text, "20 A", "2 A");
+         replaceFirst(o.console, "20 A", "2 A");
+         o.colours.erase(0, 1);
+       },
+       "the plain listing has \"20 A"},
+      {"screen alone wrong", [](WalkOutputs& o) { replaceFirst(o.console, "HI", "HO"); }, "the screen holds"},
+      {"keyword in white", [](WalkOutputs& o) { o.colours[o.console.find("PRINT")] = 15; },
+       "is shown in colour 15, not 4"},
+      {"quote in white", [](WalkOutputs& o) { o.colours[o.console.find('"')] = 15; },
+       "is shown in colour 15, not 2"},
+      {"size limit made up", [](WalkOutputs& o) { o.limitReached = true; }, "stopped at a size limit"},
+  };
+  WalkAnswers answers;
+  const WalkOutputs good = walkBytes(bytesOf(kTwoLines), kTwoLines.size(), answers);
+  ASSERT_EQ("", checkAgainstPlainListing(bytesOf(kTwoLines), kTwoLines.size(), answers, good));
+  for (const auto& c : cases) {
+    WalkOutputs broken = good;
+    c.breakIt(broken);
+    const std::string report =
+        checkAgainstPlainListing(bytesOf(kTwoLines), kTwoLines.size(), answers, broken);
+    EXPECT_NE(report.find(c.report), std::string::npos) << c.fault << ": " << report;
+  }
+  // A plain stream has no colours to compare.
+  WalkOutputs uncoloured = good;
+  uncoloured.coloured = false;
+  uncoloured.colours.assign(good.colours.size(), 15);
+  EXPECT_EQ("", checkAgainstPlainListing(bytesOf(kTwoLines), kTwoLines.size(), answers, uncoloured));
 }
 
 }  // namespace lumvane
