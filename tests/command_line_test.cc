@@ -391,19 +391,31 @@ TEST(CommandLine, GitDiffShowsTheChangedBasicLinesThroughTextconv) {
   EXPECT_NE(diff.find("\n 10 PRINT \"HI\"\n"), std::string::npos) << diff;
 }
 
-TEST(CommandLine, LessShowsTheListingThroughLessopen) {
+// The README's line: programs are listed, and every other file is shown as it is.
+TEST(CommandLine, LessShowsTheListingThroughLessopenAndOtherFilesAsTheyAre) {
   if (std::system("less --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "less is not installed";
   ScratchFolder folder;
   folder.write("game.prg", kProgram);
-  PtyOptions options;
-  options.directory = folder.path();
-  options.program = {"/usr/bin/env", "LESSOPEN=|" + std::string(LUMVANE_BINARY) + " --color=never %s",
-                     "LESS=", "less", "game.prg"};
-  PtySession session(options);
-  EXPECT_TRUE(session.waitFor("30 PRINT\"{C=K}\"")) << session.output();
-  EXPECT_NE(session.output().find("LOAD address $1001"), std::string::npos);
-  session.send("q");
-  EXPECT_TRUE(session.waitExit().exitedWith(0));
+  folder.write("notes.txt", "plain words, not a program\n");
+  const struct {
+    const char* file;
+    const char* shown;
+  } cases[] = {{"game.prg", "30 PRINT\"{C=K}\""}, {"notes.txt", "plain words, not a program"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PtyOptions options;
+    options.directory = folder.path();
+    options.program = {"/usr/bin/env",
+                       "LESSOPEN=|f=%s; case \"$f\" in *.[pP][rR][gG]) " + std::string(LUMVANE_BINARY) +
+                           " --color=never \"$f\";; esac",
+                       "LESS=", "less", c.file};
+    PtySession session(options);
+    EXPECT_TRUE(session.waitFor(c.shown)) << session.output();
+    EXPECT_EQ(std::string(c.file) == "game.prg",
+              session.output().find("LOAD address $1001") != std::string::npos);
+    session.send("q");
+    EXPECT_TRUE(session.waitExit().exitedWith(0));
+  }
 }
 
 TEST(CommandLine, FindExecListsEveryProgramInOneGo) {
