@@ -300,6 +300,11 @@ std::string helpText() {
       "listing is coloured when standard output is a terminal and NO_COLOR is unset\n"
       "or empty.\n"
       "\n"
+      "A FILE may hold programs: each program of a disk image (.d64, .d71, .d81) or\n"
+      "a tape archive (.t64) is listed after a line '==> FILE:NAME <==' and into\n"
+      "listing files named after it; FILE:NAME lists one. A PC64 file (.p00) is the\n"
+      "program in it.\n"
+      "\n"
       "Exit status: 0 when every FILE was listed, 1 when one could not be, 2 for a\n"
       "mistake in the options.\n";
   return text;
