@@ -47,6 +47,38 @@ TEST(BasicTokenizerTool, WritesTheProgramOrNamesTheMistakeAndWritesNothing) {
   EXPECT_EQ(runTool("2>/dev/null"), 2);
 }
 
+TEST(BasicTokenizerTool, ReadsAndWritesStandardStreamsTakesALoadAddressAndWarnsOfLineOrder) {
+  if (!std::filesystem::exists(toolPath())) GTEST_SKIP() << "lumvane_tokenize is not built: " << toolPath();
+  const ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
+  const std::string listing = (folder / "listing.txt").string();
+  const std::string out = (folder / "out.prg").string();
+  const std::string errors = (folder / "errors.txt").string();
+  std::ofstream(listing, std::ios::binary) << "LOAD address $1201\r\n20 END\r\n10 A \r\n";
+
+  EXPECT_EQ(runTool("- - <'" + listing + "' >'" + out + "' 2>'" + errors + "'"), 0);
+  EXPECT_EQ(readAll(out),
+            std::string("\x01\x12\x07\x12\x14\x00\x80\x00\x0e\x12\x0a\x00\x41\x20\x00\x00\x00", 17));
+  EXPECT_EQ(readAll(errors),
+            "(standard input):3: warning: line 10 comes after line 20: kept in this order, as the machine "
+            "would not\n");
+
+  const std::string source = (folder / "source.bas").string();
+  std::ofstream(source) << "10 END\n";
+  EXPECT_EQ(runTool("--load='$0801' '" + source + "' '" + out + "'"), 0);
+  EXPECT_EQ(readAll(out), std::string("\x01\x08\x07\x08\x0a\x00\x80\x00\x00\x00", 10));
+  EXPECT_EQ(runTool("--load 0x1201 '" + source + "' '" + out + "'"), 0);
+  EXPECT_EQ(readAll(out), std::string("\x01\x12\x07\x12\x0a\x00\x80\x00\x00\x00", 10));
+
+  const std::string help = (folder / "help.txt").string();
+  EXPECT_EQ(runTool("--help >'" + help + "'"), 0);
+  EXPECT_EQ(readAll(help).rfind("Usage: lumvane_tokenize [OPTION]... IN OUT\n", 0), 0u);
+  EXPECT_EQ(runTool("--version >'" + help + "'"), 0);
+  EXPECT_EQ(readAll(help).rfind("lumvane_tokenize ", 0), 0u);
+  EXPECT_EQ(runTool("--load=zz '" + source + "' '" + out + "' 2>'" + errors + "'"), 2);
+  EXPECT_EQ(readAll(errors), "lumvane_tokenize: 'zz' is no load address\nTry 'lumvane_tokenize --help'.\n");
+}
+
 }  // namespace
 
 }  // namespace lumvane

@@ -36,7 +36,7 @@ class BasicTokenizerTest : public ::testing::Test {
 
   // The body bytes of a one-line program "10 <text>", or the error text.
   std::string body(const std::string& text) const {
-    const TokenizedProgram program = BasicTokenizer(*tables_).tokenize("10 " + text);
+    const TokenizedProgram program = BasicTokenizer(lineCruncher()).tokenize("10 " + text);
     if (!program.ok()) return "error: " + program.error;
     // load address, link, line number ... end byte, end link
     return program.bytes.substr(6, program.bytes.size() - 6 - 3);
@@ -67,11 +67,52 @@ TEST_F(BasicTokenizerTest, EmptySourceIsAnEmptyProgram) {
   EXPECT_EQ(hex(tokenizeBasic("\n  \r\n\n").bytes), "01 10 00 00");
 }
 
-TEST_F(BasicTokenizerTest, LineEndsBlanksAndCaseAreThoseOfTheScreenEditor) {
-  // CR LF source, blanks around the number and at the end dropped, blanks inside kept.
-  const TokenizedProgram program = tokenizeBasic("  10   print  a  \r\n20\r\n");
+TEST_F(BasicTokenizerTest, EveryBlankIsKeptButTheIndentAndTheOneAfterTheNumber) {
+  // CR LF source; the blanks before the number are the source's, one blank parts the number from
+  // the text, and every other blank is the program's, at the end of the line too.
+  const TokenizedProgram program = tokenizeBasic("  10   print  a  \r\n20\r\n30CLR\n");
   ASSERT_TRUE(program.ok()) << program.error;
-  EXPECT_EQ(hex(program.bytes), "01 10 0A 10 0A 00 99 20 20 41 00 0F 10 14 00 00 00 00");
+  EXPECT_EQ(hex(program.bytes),
+            "01 10 "
+            "0E 10 0A 00 20 20 99 20 20 41 20 20 00 "  // "  PRINT  A  "
+            "13 10 14 00 00 "                          // an empty line 20
+            "19 10 1E 00 9C 00 "                       // no blank after 30: CLR is crunched
+            "00 00");
+}
+
+TEST_F(BasicTokenizerTest, LoadAddressLineOfAListingGivesTheLoadAddress) {
+  EXPECT_EQ(hex(tokenizeBasic("LOAD address $1201\r\n10 END\r\n").bytes), "01 12 07 12 0A 00 80 00 00 00");
+  EXPECT_EQ(hex(tokenizeBasic("\n  load ADDRESS $0801  \n10 END\n", 0x1201).bytes),
+            "01 08 07 08 0A 00 80 00 00 00");
+  // Without it the address given is used; after the first line it is no line of the program.
+  EXPECT_EQ(hex(tokenizeBasic("10 END\n", 0x1201).bytes), "01 12 07 12 0A 00 80 00 00 00");
+  EXPECT_EQ(tokenizeBasic("10 END\nLOAD address $1201\n").error, "a line must start with its line number");
+}
+
+TEST_F(BasicTokenizerTest, FallingOrRepeatedNumbersAreKeptInOrderWithAWarning) {
+  const TokenizedProgram program = tokenizeBasic("20 END\n10 END\n10 END\n30 END\n");
+  ASSERT_TRUE(program.ok()) << program.error;
+  EXPECT_EQ(hex(program.bytes),
+            "01 10 07 10 14 00 80 00 0D 10 0A 00 80 00 13 10 0A 00 80 00 19 10 1E 00 80 00 00 00");
+  ASSERT_EQ(program.warnings.size(), 2u);
+  EXPECT_EQ(program.warnings[0].line, 2u);
+  EXPECT_EQ(program.warnings[0].text,
+            "line 10 comes after line 20: kept in this order, as the machine would not");
+  EXPECT_EQ(program.warnings[1].line, 3u);
+  EXPECT_EQ(program.warnings[1].text,
+            "line 10 comes after line 10: kept in this order, as the machine would not");
+}
+
+TEST(ParseLoadAddress, TakesHexWithDollarOrPrefixAndDecimal) {
+  unsigned address = 0;
+  EXPECT_TRUE(parseLoadAddress("$1201", address));
+  EXPECT_EQ(address, 0x1201u);
+  EXPECT_TRUE(parseLoadAddress("0x0801", address));
+  EXPECT_EQ(address, 0x0801u);
+  EXPECT_TRUE(parseLoadAddress("4097", address));
+  EXPECT_EQ(address, 0x1001u);
+  for (const char* bad : {"", "$", "$12345", "0x", "65536", "12a", "$G0", "-1"})
+    EXPECT_FALSE(parseLoadAddress(bad, address)) << bad;
 }
 
 struct CrunchCase {
@@ -128,6 +169,25 @@ TEST_F(BasicTokenizerTest, MnemonicsBecomeTheirCodesOnEachSideOfTheQuotes) {
       // In a REM the quotes still decide the side, as they do for the listing.
       {"REM \"{C=K}\"{C=K}", bytes({0x8F, ' ', '"', 0xA1, '"', 0xE1})},
       {"{$22}{CLR}{$22}", bytes({'"', 0x93, '"'})},
+  };
+  for (const CrunchCase& c : cases) EXPECT_EQ(hex(body(c.text)), hex(c.expected)) << c.text;
+}
+
+TEST_F(BasicTokenizerTest, NotationsOfOtherToolsReadAsTheListingsNames) {
+  const CrunchCase cases[] = {
+      {"\"{clr}{rvs on}{CBM-K}{SHIFT-A}{cbm-pound}{Shift-@}\"",
+       bytes({'"', 0x93, 0x12, 0xA1, 0xC1, 0xA8, 0xBA, '"'})},
+      {"\"{$93}{$e1}{147}{5}\"", bytes({'"', 0x93, 0xE1, 0x93, 0x05, '"'})},
+      {"\"{DOWN*3}{3 DOWN}{2rght}{$20*2}{c=k * 2}\"",
+       bytes({'"', 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1D, 0x1D, 0x20, 0x20, 0xA1, 0xA1, '"'})},
+      {"\"{yellow}{BLACK}{white}{cyan}{purple}{green}{blue}{clear}\"",
+       bytes({'"', 0x9E, 0x90, 0x05, 0x9F, 0x9C, 0x1E, 0x1F, 0x93, '"'})},
+      {"\"{rvon}{rvof}{reverse on}{insert}{delete}{swlc}{swuc}\"",
+       bytes({'"', 0x12, 0x92, 0x12, 0x94, 0x14, 0x0E, 0x8E, '"'})},
+      {"\"{shift-space}{SHIFT-RETURN}{return}{space}{up arrow}{left arrow}\"",
+       bytes({'"', 0xA0, 0x8D, 0x0D, 0x20, 0x5E, 0x5F, '"'})},
+      // Outside quotes the names take the codes the listing shows there, as the listing's own do.
+      {"{CBM-K}{shift-a}{C=* * 2}{home}", bytes({0xE1, 0x61, 0x7F, 0x7F, 0x13})},
   };
   for (const CrunchCase& c : cases) EXPECT_EQ(hex(body(c.text)), hex(c.expected)) << c.text;
 }
@@ -195,8 +255,11 @@ TEST_F(BasicTokenizerTest, MistakesAreNamedWithTheirSourceLine) {
       {"10 PRINT\tA", 1, "a tab is not a VIC-20 character; write a brace mnemonic or {$hh}"},
       {"10 PRINT \"\xC3\xA9\"", 1, "the byte $C3 is not a VIC-20 character; write a brace mnemonic or {$hh}"},
       {"10 END\nPRINT", 2, "a line must start with its line number"},
-      {"20 END\n10 END", 2, "line 10 comes after line 20: line numbers must rise"},
-      {"10 END\n10 END", 2, "line 10 comes after line 10: line numbers must rise"},
+      {"10 PRINT \"{SYM*3}\"", 1, "{SYM*3} stands for many codes: write the one meant as {$hh}"},
+      {"10 PRINT \"{0 DOWN}\"", 1, "bad repeat count in {0 DOWN}: write 1 to 255"},
+      {"10 PRINT \"{DOWN*256}\"", 1, "bad repeat count in {DOWN*256}: write 1 to 255"},
+      {"10 PRINT \"{256}\"", 1, "bad byte mnemonic {256}: a decimal code is 1 to 255"},
+      {"10 PRINT \"{0}\"", 1, "{0} cannot stand in a line: the byte 0 ends it"},
       {"65536 END", 1, "the line number is larger than 65535"},
   };
   for (const ErrorCase& c : cases) {

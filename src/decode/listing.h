@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace lumvane {
@@ -44,6 +45,10 @@ struct ProgramLine {
   /// The line as the text file and the screen show it: the number text, then each body byte's text
   /// entry, a quote as itself.
   std::string_view text;
+  /// The link word the record holds, and the address of the byte after its end byte, which is where
+  /// a link that the machine made points.
+  std::uint16_t storedLink = 0;
+  std::uint16_t nextAddress = 0;
 
   const LineRun* begin() const { return runs; }
   const LineRun* end() const { return runs + runCount; }

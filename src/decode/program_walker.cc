@@ -39,7 +39,8 @@ LineNumberText::LineNumberText(unsigned lineNumber) {
 
 void ProgramWalker::walkProgram() {
   for (Listing* listing : listings_) listing->writeHead();
-  const std::string loadAddressLine = loadAddressLineOf(reader_.readWord());
+  recordAddress_ = reader_.readWord();
+  const std::string loadAddressLine = loadAddressLineOf(recordAddress_);
   for (Listing* listing : listings_) listing->writeLoadAddress(loadAddressLine);
   // The question is asked after the end link too, as after every line record.
   bool more;
@@ -50,14 +51,18 @@ void ProgramWalker::walkProgram() {
 }
 
 bool ProgramWalker::walkLine() {
-  if (reader_.readWord() == 0) return false;
+  const std::uint16_t link = reader_.readWord();
+  if (link == 0) return false;
   const LineNumberText numberText(reader_.readWord());
   const ProgramFileReader::LineBody body = reader_.readLineBody();
   splitAtQuotes(body.bytes);
-  const ProgramLine line{
-      numberText,   runs_.data(),
-      runs_.size(), body.bytes.size(),
-      body.ended,   text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size())};
+  // Where the next record starts: after the link, the line number, the body and its end byte.
+  const auto nextAddress = static_cast<std::uint16_t>(recordAddress_ + 4 + body.bytes.size() + 1);
+  recordAddress_ = nextAddress;
+  const ProgramLine line{numberText,   runs_.data(),
+                         runs_.size(), body.bytes.size(),
+                         body.ended,   text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size()),
+                         link,         nextAddress};
   for (Listing* listing : listings_) listing->writeLine(line);
   // At the size limit the line stays unfinished: the read of its end byte fails.
   if (!body.ended) reader_.readByte();

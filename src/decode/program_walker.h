@@ -47,6 +47,8 @@ class ProgramWalker {
   // Kept from line to line, so that their room is made once.
   std::vector<LineRun> runs_;
   LineText text_;
+  // The address that the record being read starts at, from the load address on.
+  unsigned recordAddress_ = 0;
 };
 
 }  // namespace lumvane

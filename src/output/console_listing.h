@@ -5,12 +5,15 @@
 
 #include "console/console.h"
 #include "decode/listing.h"
+#include "output/listing_style.h"
+#include "output/styled_line_text.h"
 
 namespace lumvane {
 
 class ConsoleListing : public Listing {
  public:
-  explicit ConsoleListing(Screen& screen) : screen_(screen) {}
+  /// The dialogue's listing; the command line may ask for another style.
+  explicit ConsoleListing(Screen& screen, const ListingStyle& style = {}) : screen_(screen), style_(style) {}
 
   /// In the colour in force, followed by a line end.
   void writeLoadAddress(std::string_view loadAddressLine) override;
@@ -19,6 +22,8 @@ class ConsoleListing : public Listing {
 
  private:
   Screen& screen_;
+  const ListingStyle style_;
+  StyledLineText styled_;
 };
 
 }  // namespace lumvane

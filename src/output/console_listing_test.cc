@@ -176,3 +176,32 @@ TEST(ConsoleListing, GeneratedProgramsAsThePlainFormShowsThem) {
 }
 
 }  // namespace lumvane
+
+namespace lumvane {
+
+TEST(ConsoleListing, StyledLinesKeepTheColoursOfTheirBytes) {
+  RecordingConsole console;
+  ConsoleListing listing(console, ListingStyle{true});
+  walkInto(programFile({{10, "\x99\"\x80\"\xa4 "}}), {&listing});
+  const std::vector<ConsoleEvent> expected = {
+      shown(kPcBrightWhite, "LOAD address $1001"),
+      shownLineEnd(),
+      shown(kPcBlue, "10 "),
+      shown(kPcRed, "PRINT"),
+      shown(kPcGreen, "\""),
+      shown(kPcGreen, "{$80}"),
+      shown(kPcGreen, "\""),
+      shown(kPcRed, "TO"),
+      shown(kPcBrightWhite, "{$20}"),
+      shownLineEnd(),
+  };
+  EXPECT_EQ(console.events, expected);
+
+  PlainRecordingConsole plain;
+  ConsoleListing unicode(plain, ListingStyle{false, Charset::kLower, true});
+  walkInto(programFile({{10, "\x99\"\xc8\x45\xa1"}}), {&unicode});
+  ASSERT_EQ(plain.events.size(), 4u);
+  EXPECT_EQ(plain.events[2], shown(kPcBrightWhite, "10 print\"He\xe2\x96\x8c"));
+}
+
+}  // namespace lumvane

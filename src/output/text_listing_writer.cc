@@ -2,15 +2,19 @@
 
 namespace lumvane {
 
-namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
-
-}  // namespace
+void TextListingWriter::writeLoadAddress(std::string_view loadAddressLine) {
+  if (!style_.exact) return;
+  out_.append(loadAddressLine);
+  out_.append(lineEnd_);
+}
 
 void TextListingWriter::writeLine(const ProgramLine& line) {
-  out_.append(line.text);
-  if (line.ended) out_.append(kLineEnd);
+  if (style_.ordinary()) {
+    out_.append(line.text);
+  } else {
+    out_.append(styled_.write(line, style_));
+  }
+  if (line.ended) out_.append(lineEnd_);
 }
 
 }  // namespace lumvane

@@ -5,19 +5,28 @@
 
 #include "decode/listing.h"
 #include "io/output_buffer.h"
+#include "output/listing_style.h"
+#include "output/styled_line_text.h"
 
 namespace lumvane {
 
 class TextListingWriter : public Listing {
  public:
-  explicit TextListingWriter(OutputBuffer& out) : out_(out) {}
+  /// The dialogue's listing; the command line may ask for another style and for LF line ends.
+  explicit TextListingWriter(OutputBuffer& out, const ListingStyle& style = {},
+                             std::string_view lineEnd = "\r\n")
+      : out_(out), style_(style), lineEnd_(lineEnd) {}
 
-  /// The text file has no head: its first line is the program's first.
-  void writeLoadAddress(std::string_view) override {}
+  /// The text file has no head, its first line is the program's first; an exact one keeps the
+  /// LOAD address line, from which the program is made again.
+  void writeLoadAddress(std::string_view loadAddressLine) override;
   void writeLine(const ProgramLine& line) override;
 
  private:
   OutputBuffer& out_;
+  const ListingStyle style_;
+  const std::string_view lineEnd_;
+  StyledLineText styled_;
 };
 
 }  // namespace lumvane

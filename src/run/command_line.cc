@@ -72,6 +72,27 @@ std::string setColor(CommandLineOptions& options, const std::string* when) {
   return {};
 }
 
+std::string setExact(CommandLineOptions& options, const std::string*) {
+  options.style.exact = true;
+  return {};
+}
+
+std::string setCharset(CommandLineOptions& options, const std::string* charset) {
+  if (*charset == "upper") {
+    options.style.charset = Charset::kUpper;
+  } else if (*charset == "lower") {
+    options.style.charset = Charset::kLower;
+  } else {
+    return "invalid argument '" + *charset + "' for '--charset': CHARSET is 'upper' or 'lower'";
+  }
+  return {};
+}
+
+std::string setUnicode(CommandLineOptions& options, const std::string*) {
+  options.style.unicode = true;
+  return {};
+}
+
 constexpr OptionSpec kOptions[] = {
     {'t', "text", Argument::kNone, "", "also write the text listing NAME.txt", setText},
     {'p', "page", Argument::kNone, "", "also write the HTML page NAME.htm", setPage},
@@ -86,6 +107,14 @@ constexpr OptionSpec kOptions[] = {
      setColor},
     // The British spelling, as grep takes it; not shown.
     {'\0', "colour", Argument::kOptional, "WHEN", "", setColor},
+    {'\0', "exact", Argument::kNone, "",
+     "list so that lumvane_tokenize makes the program\nagain: the LOAD line kept, {$hh} for every byte\n"
+     "the ordinary text would not give back",
+     setExact},
+    {'\0', "charset", Argument::kRequired, "CHARSET",
+     "list in the machine's 'upper' (the default) or\n'lower' case character set", setCharset},
+    {'\0', "unicode", Argument::kNone, "",
+     "standard output in UTF-8, graphics characters as\nthe Unicode characters that show them", setUnicode},
     {'h', "help", Argument::kNone, "", "show this help and exit", nullptr, Action::kHelp},
     {'V', "version", Argument::kNone, "", "show the version and exit", nullptr, Action::kVersion},
 };
@@ -143,6 +172,12 @@ ParsedCommandLine Reader::read() {
   const CommandLineOptions& options = parsed_.options;
   if (options.files.empty()) {
     fail("missing file operand");
+    return parsed_;
+  }
+  // Only the ordinary names and codes are read back.
+  if (options.style.exact && (options.style.charset != Charset::kUpper || options.style.unicode)) {
+    fail(std::string("'--exact' lists in the upper-case set without Unicode: not with '") +
+         (options.style.unicode ? "--unicode" : "--charset=lower") + "'");
     return parsed_;
   }
   if (options.writeText || options.writeHtml) {
@@ -264,6 +299,11 @@ std::string helpText() {
       "than one FILE, each listing comes after a line '==> FILE <=='. With 'auto' the\n"
       "listing is coloured when standard output is a terminal and NO_COLOR is unset\n"
       "or empty.\n"
+      "\n"
+      "A FILE may hold programs: each program of a disk image (.d64, .d71, .d81) or\n"
+      "a tape archive (.t64) is listed after a line '==> FILE:NAME <==' and into\n"
+      "listing files named after it; FILE:NAME lists one. A PC64 file (.p00) is the\n"
+      "program in it.\n"
       "\n"
       "Exit status: 0 when every FILE was listed, 1 when one could not be, 2 for a\n"
       "mistake in the options.\n";

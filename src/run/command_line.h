@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "output/listing_style.h"
+
 namespace lumvane {
 
 /// When the listing on standard output is coloured.
@@ -21,6 +23,8 @@ struct CommandLineOptions {
   std::string outputDir;
   bool quiet = false;
   ColorWhen color = ColorWhen::kAuto;
+  /// How standard output and the text listing are written; Unicode goes to standard output only.
+  ListingStyle style;
   /// The FILE operands in order, "-" for standard input.
   std::vector<std::string> files;
 };

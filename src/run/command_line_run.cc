@@ -3,13 +3,17 @@
 #include <chrono>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "console/listing_stream.h"
 #include "console/progress_line.h"
+#include "decode/container_format.h"
+#include "decode/pc64_file.h"
 #include "decode/program_file_reader.h"
 #include "output/console_listing.h"
 #include "run/command_line.h"
+#include "run/container_operand.h"
 #include "run/dialogue.h"
 #include "run/program_run.h"
 #include "run/run_driver.h"
@@ -84,12 +88,14 @@ class Batch : public StopQuestion {
         screen_(host.errorIsTerminal && host.outputIsTerminal ? static_cast<ByteSink&>(clearing_)
                                                               : *host.standardOutput,
                 colourWanted()),
-        listing_(screen_),
+        listing_(screen_, options.style),
         clock_(host.clockMs ? host.clockMs : std::function<std::uint64_t()>(steadyMs)) {
     runOptions_.writeText = options.writeText;
     runOptions_.writeHtml = options.writeHtml;
     runOptions_.htmlGraphics = options.htmlGraphics;
     runOptions_.imagePath = options.imagePath;
+    runOptions_.textStyle = options.style;
+    runOptions_.textStyle.unicode = false;
   }
 
   int run();
@@ -102,8 +108,14 @@ class Batch : public StopQuestion {
            (options_.color == ColorWhen::kAuto && host_.outputIsTerminal && !host_.noColor);
   }
   bool signalPending() const { return host_.stop != nullptr && host_.stop->pending(); }
-  /// Lists one FILE; false when it failed, reported.
+  /// Lists one FILE, or each program of the container that it is; false when one failed, reported.
   bool listOne(const std::string& file);
+  /// Lists the container's program `index`, shown as `shown`, under a header when `headed`.
+  bool listMember(const ContainerOperand& container, std::size_t index, bool headed,
+                  const std::string& shown);
+  /// Lists one program, shown as `shown` in its header and its messages, into the listing files
+  /// `listingStem` with their extensions; false when it failed, reported.
+  bool listProgram(std::string bytes, const std::string& shown, const std::string& listingStem, bool headed);
   /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
   /// tells that a failure is about the second.
   std::string readProgram(const std::string& file, bool& withExtension);
@@ -112,6 +124,10 @@ class Batch : public StopQuestion {
   }
   std::string readStandardInput();
   void report(const std::string& name, const std::string& message);
+  /// A warning, not a failure: the program made from the exact listing differs in its links.
+  void reportStaleLinks(const std::string& shown, std::size_t count);
+  /// Reports a failure once what standard output was given before it is out.
+  void reportAfterListing(const std::string& name, const std::string& message);
   void showProgress(std::size_t done, const std::string& file);
 
   const CommandLineOptions& options_;
@@ -153,28 +169,91 @@ int Batch::run() {
 
 bool Batch::listOne(const std::string& file) {
   const bool fromInput = file == "-";
-  // Which file a failure is about: the FILE as given, the name with ".prg" that was read in its
-  // place, or a listing being created.
-  enum class Failing { kOperand, kWithExtension, kListing } failing = Failing::kOperand;
   bool withExtension = false;
+  std::string bytes;
+  try {
+    // Each FILE is a run of its own: only its own program and listings are refused as listings.
+    host_.files->startProgram();
+    try {
+      bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
+    } catch (const RunError& error) {
+      // IMAGE:NAME names no file, but a program in the container IMAGE.
+      if (fromInput || withExtension || file.find(':') == std::string::npos) throw;
+      std::optional<ContainerOperand> container =
+          ContainerOperand::ofMember(*host_.files, file, options_.outputDir);
+      if (!container) throw;
+      if (container->namedMember() == container->size())
+        throw RunError(std::string(kFileNotFound), error.site());
+      return listMember(*container, container->namedMember(), options_.files.size() > 1, file);
+    }
+    const std::string read = withExtension ? file + std::string(kProgramExtension) : file;
+    const std::string_view head = std::string_view(bytes).substr(0, kContainerSignatureSize);
+    // Standard input can hold one program only, so of the containers only a PC64 file is read there.
+    const ContainerFormat format =
+        fromInput ? (Pc64File::hasSignature(head) ? ContainerFormat::kPc64File : ContainerFormat::kNone)
+                  : containerFormatOf(read, head);
+    if (format == ContainerFormat::kTapeArchive || format == ContainerFormat::kDiskImage) {
+      const ContainerOperand container(*host_.files, read, format, options_.outputDir);
+      bool listed = true;
+      for (std::size_t i = 0; i < container.size() && !outputFailed_ && !signalPending(); ++i) {
+        listed = listMember(container, i, true, container.shownName(i)) && listed;
+      }
+      return listed;
+    }
+    if (format == ContainerFormat::kPc64File) {
+      // The header is no part of the program, which may be as long as a program file is.
+      if (!fromInput && bytes.size() >= ProgramFileReader::kByteLimit) {
+        bytes = host_.files->readProgram(read, ProgramFileReader::kByteLimit + Pc64File::kHeaderSize);
+      }
+      bytes = Pc64File(bytes).program(0);
+    }
+  } catch (const RunError& error) {
+    reportAfterListing(withExtension ? file + std::string(kProgramExtension) : shownName(file), error.what());
+    return false;
+  } catch (const ReadInterrupted&) {
+    // A request to end the run came while the file was read: it ends by the request, with nothing
+    // of this file written.
+    return false;
+  } catch (const std::bad_alloc&) {
+    reportAfterListing(shownName(file), "Out of memory");
+    return false;
+  }
   runOptions_.baseName = fromInput ? std::string() : baseNameOf(file);
+  const std::string stem = options_.outputDir.empty()
+                               ? runOptions_.baseName
+                               : listingStemOf(runOptions_.baseName, options_.outputDir);
+  return listProgram(std::move(bytes), shownName(file), stem, options_.files.size() > 1);
+}
+
+bool Batch::listMember(const ContainerOperand& container, std::size_t index, bool headed,
+                       const std::string& shown) {
+  std::string bytes;
+  try {
+    bytes = container.program(index);
+  } catch (const RunError& error) {
+    reportAfterListing(shown, error.what());
+    return false;
+  } catch (const std::bad_alloc&) {
+    reportAfterListing(shown, "Out of memory");
+    return false;
+  }
+  runOptions_.baseName = shown;
+  return listProgram(std::move(bytes), shown, container.listingStem(index), headed);
+}
+
+bool Batch::listProgram(std::string bytes, const std::string& shown, const std::string& listingStem,
+                        bool headed) {
   ProgramRun program(*host_.files, runOptions_);
   try {
-    // Each program is a run of its own: only its own program and listings are refused as listings.
-    host_.files->startProgram();
-    std::string bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
-    if (options_.outputDir.empty()) {
-      program.open(std::move(bytes), runOptions_.baseName);
-    } else {
-      program.open(std::move(bytes), listingStemOf(runOptions_.baseName, options_.outputDir));
-    }
-    if (!options_.quiet && options_.files.size() > 1) {
+    program.open(std::move(bytes), listingStem);
+    if (!options_.quiet && headed) {
       if (listedBefore_) screen_.endLine();
-      screen_.write("==> " + shownName(file) + " <==");
+      screen_.write("==> " + shown + " <==");
       screen_.endLine();
     }
     listedBefore_ = true;
     program.listAndClose(options_.quiet ? nullptr : &listing_, *this);
+    if (program.staleLinks() != 0) reportStaleLinks(shown, program.staleLinks());
     // A progress line on the same terminal comes back only once the listing is out.
     if (host_.errorIsTerminal && host_.outputIsTerminal) screen_.flush();
     return true;
@@ -185,34 +264,11 @@ bool Batch::listOne(const std::string& file) {
       report("standard output", error.what());
       return false;
     }
-    if (withExtension) failing = Failing::kWithExtension;
-    if (error.site() == FaultSite::kOpenListing) failing = Failing::kListing;
-    // The listing so far is out before the message that tells where it stops.
-    try {
-      screen_.finishLine();
-      screen_.flush();
-    } catch (const RunError& outputError) {
-      outputFailed_ = true;
-      report("standard output", outputError.what());
-    }
-    switch (failing) {
-      case Failing::kOperand:
-        report(shownName(file), error.what());
-        break;
-      case Failing::kWithExtension:
-        report(file + std::string(kProgramExtension), error.what());
-        break;
-      case Failing::kListing:
-        report(program.failedListing(), error.what());
-        break;
-    }
-  } catch (const ReadInterrupted&) {
-    // A request to end the run came while the program was read: it ends by the request, with
-    // nothing of this file written.
-    program.abandon();
+    reportAfterListing(error.site() == FaultSite::kOpenListing ? program.failedListing() : shown,
+                       error.what());
   } catch (const std::bad_alloc&) {
     program.abandon();
-    report(shownName(file), "Out of memory");
+    report(shown, "Out of memory");
   }
   return false;
 }
@@ -246,6 +302,18 @@ std::string Batch::readStandardInput() {
   return bytes;
 }
 
+void Batch::reportAfterListing(const std::string& name, const std::string& message) {
+  // The listing so far is out before the message that tells where it stops.
+  try {
+    screen_.finishLine();
+    screen_.flush();
+  } catch (const RunError& outputError) {
+    outputFailed_ = true;
+    report("standard output", outputError.what());
+  }
+  report(name, message);
+}
+
 void Batch::report(const std::string& name, const std::string& message) {
   try {
     progress_.erase();
@@ -253,6 +321,16 @@ void Batch::report(const std::string& name, const std::string& message) {
   } catch (...) {
     // Standard error is gone too; the exit status still tells.
   }
+}
+
+void Batch::reportStaleLinks(const std::string& shown, std::size_t count) {
+  // The listing so far is out before the warning about it.
+  screen_.flush();
+  report(shown, count == 1 ? "warning: 1 stored link does not point at the next line; a program made from "
+                             "this listing gets links that do"
+                           : "warning: " + std::to_string(count) +
+                                 " stored links do not point at the next line; a program made from this "
+                                 "listing gets links that do");
 }
 
 void Batch::showProgress(std::size_t done, const std::string& file) {

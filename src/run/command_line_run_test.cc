@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/container_builder.h"
 #include "testing/memory_file_system.h"
 #include "testing/program_file.h"
 #include "testing/scripted_keyboard.h"
@@ -239,6 +240,83 @@ TEST(CommandLineRun, ShowsProgressOnATerminalOnlyOnceTheWorkHasTakenASecond) {
             std::string(14, ' ') + "\r",
         run.errors.bytes);
   }
+}
+
+TEST(CommandLineRun, ListsEachProgramOfAContainerUnderItsHeaderIntoFilesNamedAfterIt) {
+  DiskBuilder disk(35);
+  disk.addFile("GAME", kProgram);
+  disk.addFile("NOTES", "seq", 0x81);
+  disk.addFile("\xC7\xC1\xCD\xC5", programFile({{5, "\x80"}}));
+  const std::string tape = tapeArchiveOf({{"TAPE/ONE", 0x1001, kProgram.substr(2)}});
+  for (const std::string folder : {"", "out"}) {
+    SCOPED_TRACE(folder);
+    Batch run;
+    run.files.files["in/disk.d64"] = disk.image();
+    run.files.files["tape.bin"] = tape;
+    std::vector<std::string> arguments = {"-t", "in/disk.d64", "tape.bin"};
+    if (!folder.empty()) arguments.insert(arguments.begin(), {"-o", folder});
+    run(arguments);
+    EXPECT_EQ(0, run.status) << run.errors.bytes;
+    EXPECT_EQ("==> in/disk.d64:game <==\n" + kListing +
+                  "\n==> in/disk.d64:GAME <==\nLOAD address $1001\n5 END\n" +
+                  "\n==> tape.bin:tape/one <==\n" + kListing,
+              run.output.bytes);
+    const std::string beside = folder.empty() ? "in/" : "out/";
+    EXPECT_EQ(kTextFile, run.files.files[beside + "game.txt"]);
+    EXPECT_EQ("5 END\r\n", run.files.files[beside + "game~2.txt"]);
+    EXPECT_EQ(kTextFile, run.files.files[(folder.empty() ? "" : "out/") + std::string("tape_one.txt")]);
+  }
+}
+
+TEST(CommandLineRun, ListsOneProgramOfAContainerNamedAfterAColon) {
+  DiskBuilder disk(35);
+  disk.addFile("GAME", kProgram);
+  disk.addFile("GAME", programFile({{5, "\x80"}}));
+  Batch run;
+  run.files.files["disk.d64"] = disk.image();
+  run({"-t", "disk.d64:game~2"});
+  EXPECT_EQ(0, run.status) << run.errors.bytes;
+  EXPECT_EQ("LOAD address $1001\n5 END\n", run.output.bytes);
+  EXPECT_EQ("5 END\r\n", run.files.files["game~2.txt"]);
+
+  Batch missing;
+  missing.files.files["disk.d64"] = disk.image();
+  missing({"disk.d64:other", "nothing.d64:game"});
+  EXPECT_EQ(1, missing.status);
+  EXPECT_EQ("lumvane: disk.d64:other: File not found\nlumvane: nothing.d64:game: File not found\n",
+            missing.errors.bytes);
+}
+
+TEST(CommandLineRun, APc64FileIsListedAsTheProgramInIt) {
+  Batch run;
+  run.files.files["game.prg"] = pc64FileOf("GAME", kProgram);
+  run({"-t", "game"});
+  EXPECT_EQ(0, run.status) << run.errors.bytes;
+  EXPECT_EQ(kListing, run.output.bytes);
+  EXPECT_EQ(kTextFile, run.files.files["game.txt"]);
+  // Read once, found by the name with the extension, as a program file is.
+  EXPECT_EQ((std::vector<std::string>{"game", "game.prg", "game.txt"}), run.files.opened);
+}
+
+TEST(CommandLineRun, ADamagedContainerIsReportedAndTheRestIsListed) {
+  DiskBuilder disk(35);
+  disk.addFile("GAME", kProgram);
+  const DiskBuilder::Place bad = disk.addFile("BAD", kProgram);
+  disk.sector(bad)[0] = 36;
+  disk.sector(bad)[1] = 2;
+  Batch run;
+  run.files.files["disk.d64"] = disk.image();
+  run.files.files["short.d64"] = "short";
+  run.files.files["game.prg"] = kProgram;
+  run({"disk.d64", "short.d64", "game.prg"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("==> disk.d64:game <==\n" + kListing + "\n==> game.prg <==\n" + kListing, run.output.bytes);
+  EXPECT_EQ(
+      "lumvane: disk.d64:bad: Bad record number: bad's chain of sectors leaves the disk at track 36 sector "
+      "2\n"
+      "lumvane: short.d64: Bad record number: the disk image has 5 bytes, the size of no 1541, 1571 or 1581 "
+      "disk\n",
+      run.errors.bytes);
 }
 
 }  // namespace

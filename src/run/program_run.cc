@@ -25,15 +25,18 @@ void ProgramRun::open(std::string program, const std::string& listingStem) {
 void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop) {
   // In place rather than on the heap: a batch lists many small programs, each with its own writers.
   std::vector<Listing*> listings;
-  listings.reserve(3);
+  listings.reserve(4);
   if (screen != nullptr) listings.push_back(screen);
   std::optional<TextListingWriter> text;
   std::optional<HtmlListingWriter> html;
-  if (textFile_) listings.push_back(&text.emplace(textFile_->out()));
+  if (textFile_) listings.push_back(&text.emplace(textFile_->out(), options_.textStyle));
   if (htmlFile_) {
     const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
     listings.push_back(&html.emplace(htmlFile_->out(), page));
   }
+
+  // Only an exact listing makes the program again, with links of its own.
+  if (options_.textStyle.exact) listings.push_back(&links_);
 
   ProgramFileReader reader(program_);
   ProgramWalker(reader, listings, stop).walkProgram();

@@ -8,6 +8,7 @@
 #include "decode/program_walker.h"
 #include "io/buffered_file.h"
 #include "io/file_system.h"
+#include "output/link_check.h"
 #include "run/run_options.h"
 
 namespace lumvane {
@@ -31,6 +32,9 @@ class ProgramRun {
   /// dropped, as the run has failed already.
   void abandon() noexcept;
 
+  /// After an exact listing: the program lines whose stored link does not point at the next line.
+  std::size_t staleLinks() const { return links_.staleLinks(); }
+
   /// The listing file that `open` was creating when it failed.
   const std::string& failedListing() const { return opening_; }
 
@@ -39,6 +43,7 @@ class ProgramRun {
   const RunOptions& options_;
   std::string program_;
   std::string opening_;
+  LinkCheck links_;
   // Declared so that they close in the fixed order, the page first, when the run goes.
   std::unique_ptr<BufferedFile> textFile_;
   std::unique_ptr<BufferedFile> htmlFile_;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "output/listing_style.h"
+
 namespace lumvane {
 
 struct RunOptions {
@@ -11,6 +13,8 @@ struct RunOptions {
   bool writeHtml = false;
   bool htmlGraphics = false;
   std::string imagePath;
+  /// How the text listing is written; the dialogue always writes it the ordinary way.
+  ListingStyle textStyle;
 };
 
 }  // namespace lumvane
