@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/host_files.h"
 #include "tools/basic_tokenizer.h"
 #include "version.h"
 
@@ -41,6 +42,7 @@ int usageError(const std::string& message) {
 using namespace lumvane;
 
 int main(int argc, char** argv) {
+  useBinaryStandardStreams();
   unsigned loadAddress = kVicBasicStart;
   std::string names[2];
   int nameCount = 0;

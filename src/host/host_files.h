@@ -10,4 +10,8 @@ namespace lumvane {
 /// The file system of the host that the build is for: POSIX calls, or the Win32 ones.
 std::unique_ptr<FileSystem> hostFileSystem();
 
+/// Standard input and output passed through byte for byte, as a program file needs: Windows
+/// otherwise turns each LF written into CR LF and stops reading at Ctrl+Z.
+void useBinaryStandardStreams();
+
 }  // namespace lumvane

@@ -6,4 +6,6 @@ namespace lumvane {
 
 std::unique_ptr<FileSystem> hostFileSystem() { return std::make_unique<PosixFileSystem>(); }
 
+void useBinaryStandardStreams() {}
+
 }  // namespace lumvane
