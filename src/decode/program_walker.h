@@ -21,11 +21,22 @@ class StopQuestion {
   virtual bool stopAfterLine() = 0;
 };
 
+/// Where a walk puts each line's runs and text. One kept by a caller that lists many programs is
+/// made once for all of them, rather than once for each.
+struct WalkRoom {
+  std::vector<LineRun> runs;
+  LineText text;
+};
+
 class ProgramWalker {
  public:
   /// The listings are given each part in this order.
   ProgramWalker(ProgramFileReader& reader, const std::vector<Listing*>& listings, StopQuestion& stop)
-      : reader_(reader), listings_(listings), stop_(stop) {
+      : ProgramWalker(reader, listings, stop, ownRoom_) {}
+  /// The same, each line's runs and text put in `room`, which outlives the walk.
+  ProgramWalker(ProgramFileReader& reader, const std::vector<Listing*>& listings, StopQuestion& stop,
+                WalkRoom& room)
+      : reader_(reader), listings_(listings), stop_(stop), runs_(room.runs), text_(room.text) {
     // Room for the runs of most lines at once, rather than grown a few times for the first ones.
     runs_.reserve(kRunsAtFirst);
   }
@@ -44,9 +55,11 @@ class ProgramWalker {
   ProgramFileReader& reader_;
   const std::vector<Listing*>& listings_;
   StopQuestion& stop_;
+  // Unused when the caller gives the room.
+  WalkRoom ownRoom_;
   // Kept from line to line, so that their room is made once.
-  std::vector<LineRun> runs_;
-  LineText text_;
+  std::vector<LineRun>& runs_;
+  LineText& text_;
   // The address that the record being read starts at, from the load address on.
   unsigned recordAddress_ = 0;
 };

@@ -13,9 +13,9 @@ namespace lumvane {
 class TextListingWriter : public Listing {
  public:
   /// The dialogue's listing; the command line may ask for another style and for LF line ends.
+  /// `lineEnd` is CR LF or LF.
   explicit TextListingWriter(OutputBuffer& out, const ListingStyle& style = {},
-                             std::string_view lineEnd = "\r\n")
-      : out_(out), style_(style), lineEnd_(lineEnd) {}
+                             std::string_view lineEnd = "\r\n");
 
   /// The text file has no head, its first line is the program's first; an exact one keeps the
   /// LOAD address line, from which the program is made again.
@@ -25,7 +25,10 @@ class TextListingWriter : public Listing {
  private:
   OutputBuffer& out_;
   const ListingStyle style_;
+  const bool ordinary_;
   const std::string_view lineEnd_;
+  // The line end in a fixed two bytes, copied whole after each line, of which lineEnd_.size() count.
+  char lineEndPair_[2] = {};
   StyledLineText styled_;
 };
 

@@ -138,6 +138,8 @@ class Batch : public StopQuestion {
   ClearingSink clearing_;
   ListingStream screen_;
   ConsoleListing listing_;
+  // One walk's room for every program, rather than one made for each.
+  WalkRoom walkRoom_;
   std::function<std::uint64_t()> clock_;
   std::uint64_t startMs_ = 0;
   std::uint64_t shownMs_ = 0;
@@ -252,7 +254,7 @@ bool Batch::listProgram(std::string bytes, const std::string& shown, const std::
       screen_.endLine();
     }
     listedBefore_ = true;
-    program.listAndClose(options_.quiet ? nullptr : &listing_, *this);
+    program.listAndClose(options_.quiet ? nullptr : &listing_, *this, walkRoom_);
     if (program.staleLinks() != 0) reportStaleLinks(shown, program.staleLinks());
     // A progress line on the same terminal comes back only once the listing is out.
     if (host_.errorIsTerminal && host_.outputIsTerminal) screen_.flush();

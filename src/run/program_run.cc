@@ -22,7 +22,7 @@ void ProgramRun::open(std::string program, const std::string& listingStem) {
   }
 }
 
-void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop) {
+void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& room) {
   // In place rather than on the heap: a batch lists many small programs, each with its own writers.
   std::vector<Listing*> listings;
   listings.reserve(4);
@@ -39,7 +39,7 @@ void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop) {
   if (options_.textStyle.exact) listings.push_back(&links_);
 
   ProgramFileReader reader(program_);
-  ProgramWalker(reader, listings, stop).walkProgram();
+  ProgramWalker(reader, listings, stop, room).walkProgram();
   if (htmlFile_) htmlFile_->close();
   if (textFile_) textFile_->close();
 }

@@ -26,7 +26,8 @@ class ProgramRun {
 
   /// Walks the program to `screen` (none when null) and the listing files, then closes the page and
   /// the text file, in that order. A failure is thrown as it comes; `abandon` closes the rest.
-  void listAndClose(Listing* screen, StopQuestion& stop);
+  /// Each line's runs and text go in `room`, which a run of many programs keeps for all of them.
+  void listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& room);
 
   /// Closes whatever is still open, the page first, each keeping what was written; failures are
   /// dropped, as the run has failed already.

@@ -130,7 +130,8 @@ void Session::runDialogueAndListing() {
   // The program must exist before any listing file is created or emptied.
   programRun_.open(readProgram(), options_.baseName);
   ConsoleListing screen(console_);
-  programRun_.listAndClose(&screen, *this);
+  WalkRoom room;
+  programRun_.listAndClose(&screen, *this, room);
   // The files are whole and closed; the signal ends the run once the console is given back.
   if (signalPending()) return;
 
