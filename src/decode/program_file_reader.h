@@ -23,6 +23,14 @@ class ProgramFileReader {
   }
   /// Two bytes, the first the low one.
   std::uint16_t readWord() {
+    // Both in the file, as they are but at its very end: one test for the two, as a walk reads two words a
+    // line.
+    if (position_ + 2 <= readable_) {
+      const auto low = static_cast<std::uint8_t>(bytes_[position_]);
+      const auto high = static_cast<std::uint8_t>(bytes_[position_ + 1]);
+      position_ += 2;
+      return static_cast<std::uint16_t>(low + 256 * high);
+    }
     const unsigned low = readByte();
     const unsigned high = readByte();
     return static_cast<std::uint16_t>(low + 256 * high);

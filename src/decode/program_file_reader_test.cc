@@ -178,4 +178,43 @@ TEST(ProgramFileReader, LineBodyReadsAsByteByByteReadsWould) {
   }
 }
 
+// Words are read two bytes at once where both lie in the file; that and two byte reads must agree
+// wherever a word starts: in the file, across its end, past it, and at the limit.
+TEST(ProgramFileReader, WordReadsAsTwoByteReadsWould) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                 std::size_t{32766}, std::size_t{32767}, std::size_t{32768}}) {
+    std::string file(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<char>(0x80 + i % 97);
+    for (const std::size_t start :
+         {std::size_t{0}, std::size_t{1}, size > 2 ? size - 2 : 0, size > 1 ? size - 1 : 0, size, size + 1,
+          std::size_t{32765}, std::size_t{32766}, std::size_t{32767}}) {
+      if (start > ProgramFileReader::kByteLimit) continue;
+      SCOPED_TRACE(testing::Message() << "size " << size << ", start " << start);
+      ProgramFileReader fast(file);
+      ProgramFileReader plain(file);
+      skip(fast, start);
+      skip(plain, start);
+      // The plain form: two byte reads, the first the low byte; either may fail at the limit.
+      bool plainFailed = false;
+      unsigned plainWord = 0;
+      try {
+        const unsigned low = plain.readByte();
+        plainWord = low + 256 * plain.readByte();
+      } catch (const RunError&) {
+        plainFailed = true;
+      }
+      bool fastFailed = false;
+      unsigned fastWord = 0;
+      try {
+        fastWord = fast.readWord();
+      } catch (const RunError&) {
+        fastFailed = true;
+      }
+      EXPECT_EQ(fastFailed, plainFailed);
+      EXPECT_EQ(fastWord, plainWord);
+      EXPECT_EQ(readerPosition(fast), readerPosition(plain));
+    }
+  }
+}
+
 }  // namespace lumvane
