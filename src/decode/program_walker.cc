@@ -10,10 +10,23 @@ constexpr char kQuote = '"';
 
 }  // namespace
 
+namespace {
+
+// The line in place, without a string of its own: a batch walks many programs.
+struct LoadAddressText {
+  explicit LoadAddressText(unsigned loadAddress) {
+    for (int digit = 0; digit < 4; ++digit)
+      bytes[14 + digit] = upperHexDigit(loadAddress >> (12 - 4 * digit));
+  }
+  std::string_view view() const { return std::string_view(bytes, sizeof bytes - 1); }
+
+  char bytes[19] = "LOAD address $0000";
+};
+
+}  // namespace
+
 std::string loadAddressLineOf(unsigned loadAddress) {
-  std::string line = "LOAD address $";
-  for (int shift = 12; shift >= 0; shift -= 4) line += upperHexDigit(loadAddress >> shift);
-  return line;
+  return std::string(LoadAddressText(loadAddress).view());
 }
 
 LineNumberText::LineNumberText(unsigned lineNumber) {
@@ -40,8 +53,8 @@ LineNumberText::LineNumberText(unsigned lineNumber) {
 void ProgramWalker::walkProgram() {
   for (Listing* listing : listings_) listing->writeHead();
   recordAddress_ = reader_.readWord();
-  const std::string loadAddressLine = loadAddressLineOf(recordAddress_);
-  for (Listing* listing : listings_) listing->writeLoadAddress(loadAddressLine);
+  const LoadAddressText loadAddressLine(recordAddress_);
+  for (Listing* listing : listings_) listing->writeLoadAddress(loadAddressLine.view());
   // The question is asked after the end link too, as after every line record.
   bool more;
   do {

@@ -27,6 +27,8 @@ namespace {
 constexpr std::string_view kFileNotFound = "File not found";
 constexpr std::string_view kProgramExtension = ".prg";
 constexpr std::string_view kStandardInputName = "standard input";
+// The FILE that names standard input.
+constexpr std::string_view kStandardInputOperand = "-";
 // Work shorter than this is over before a progress line would be worth reading.
 constexpr std::uint64_t kProgressDelayMs = 1000;
 // Often enough to look alive, seldom enough to cost nothing.
@@ -120,7 +122,7 @@ class Batch : public StopQuestion {
   /// tells that a failure is about the second.
   std::string readProgram(const std::string& file, bool& withExtension);
   static std::string shownName(const std::string& file) {
-    return file == "-" ? std::string(kStandardInputName) : file;
+    return file == kStandardInputOperand ? std::string(kStandardInputName) : file;
   }
   std::string readStandardInput();
   void report(const std::string& name, const std::string& message);
@@ -170,7 +172,7 @@ int Batch::run() {
 }
 
 bool Batch::listOne(const std::string& file) {
-  const bool fromInput = file == "-";
+  const bool fromInput = file == kStandardInputOperand;
   bool withExtension = false;
   std::string bytes;
   try {
@@ -341,7 +343,8 @@ void Batch::showProgress(std::size_t done, const std::string& file) {
   if (progress_.shown() && now - shownMs_ < kProgressIntervalMs) return;
   shownMs_ = now;
   try {
-    progress_.show(done, options_.files.size(), file == "-" ? kStandardInputName : std::string_view(file));
+    progress_.show(done, options_.files.size(),
+                   file == kStandardInputOperand ? kStandardInputName : std::string_view(file));
   } catch (...) {
     // A progress line that cannot be shown is not worth a failure.
   }
