@@ -21,11 +21,12 @@ class StopQuestion {
   virtual bool stopAfterLine() = 0;
 };
 
-/// Where a walk puts each line's runs and text. One kept by a caller that lists many programs is
-/// made once for all of them, rather than once for each.
+/// Where a walk puts each line's runs and text, and where its caller lists the listings. One kept by a
+/// caller that lists many programs is made once for all of them, rather than once for each.
 struct WalkRoom {
   std::vector<LineRun> runs;
   LineText text;
+  std::vector<Listing*> listings;
 };
 
 class ProgramWalker {

@@ -24,7 +24,8 @@ void ProgramRun::open(std::string program, const std::string& listingStem) {
 
 void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& room) {
   // In place rather than on the heap: a batch lists many small programs, each with its own writers.
-  std::vector<Listing*> listings;
+  std::vector<Listing*>& listings = room.listings;
+  listings.clear();
   listings.reserve(4);
   if (screen != nullptr) listings.push_back(screen);
   std::optional<TextListingWriter> text;
