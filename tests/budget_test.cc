@@ -606,9 +606,10 @@ TEST(CommandLineBudget, OneProgramCostsNoMoreThanTheDialoguesLimits) {
 // counted for a sample and the rest taken as their mean.
 constexpr std::size_t kBatchPrograms = 1000;
 constexpr std::size_t kDialogueSample = 8;
-// The part of the dialogue runs' instructions that the batch may take; the walk itself, the same in
-// both, is most of what is left.
-constexpr double kBatchShareLimit = 0.4;
+// The part of the dialogue runs' instructions that the batch may take (0.36 when each program made its
+// own walk room, 0.32 as it stands; the aim is 0.2); the walk itself, the same in both, is most of what
+// is left.
+constexpr double kBatchShareLimit = 0.33;
 
 TEST(CommandLineBudget, ABatchOfSmallProgramsCostsAFractionOfADialogueRunForEach) {
   SKIP_UNLESS_COUNTABLE();
