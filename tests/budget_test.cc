@@ -652,7 +652,7 @@ TEST(CommandLineBudget, ABatchOfSmallProgramsCostsAFractionOfADialogueRunForEach
 constexpr double kTerminalRatioLimit = 3.0;
 constexpr int kListingWaitLimit = 20;
 
-TEST(TerminalBudget, ListingOnATerminalCostsAtMostTwiceTheSameOnAStream) {
+TEST(TerminalBudget, ListingOnATerminalCostsAtMostThreeTimesTheSameOnAStream) {
   SKIP_UNLESS_COUNTABLE();
   REQUIRE_TOOL(valgrind, "valgrind");
   const std::string program = generateProgram(24, kMaxProgramSize);
