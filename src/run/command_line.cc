@@ -18,7 +18,7 @@ using Apply = std::string (*)(CommandLineOptions& options, const std::string* ar
 
 // One option: the table below is all that the reading and --help know of it, so that an option is
 // added by adding a row and the field it sets.
-struct OptionSpec {
+struct OptionEntry {
   char shortName;  // '\0' for a long name only
   std::string_view longName;
   Argument argument;
@@ -93,7 +93,7 @@ std::string setUnicode(CommandLineOptions& options, const std::string*) {
   return {};
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {'t', "text", Argument::kNone, "", "also write the text listing NAME.txt", setText},
     {'p', "page", Argument::kNone, "", "also write the HTML page NAME.htm", setPage},
     {'g', "graphics", Argument::kOptional, "PATH",
@@ -122,14 +122,14 @@ constexpr OptionSpec kOptions[] = {
 // The column at which the options' help starts.
 constexpr std::size_t kHelpColumn = 28;
 
-const OptionSpec* findShort(char name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+const OptionEntry* findShort(char name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.shortName != '\0' && entry.shortName == name) return &entry;
   }
   return nullptr;
 }
 
-bool sameEffect(const OptionSpec& a, const OptionSpec& b) {
+bool sameEffect(const OptionEntry& a, const OptionEntry& b) {
   return a.apply == b.apply && a.action == b.action;
 }
 
@@ -143,7 +143,7 @@ class Reader {
   // Each returns false when the reading ends here: at --help or --version, or at a mistake.
   bool readLong(const std::string& argument);
   bool readShorts(const std::string& argument);
-  bool use(const OptionSpec& spec, const std::string* value);
+  bool use(const OptionEntry& entry, const std::string* value);
   bool fail(std::string error) {
     parsed_.action = Action::kUsageError;
     parsed_.error = std::move(error);
@@ -196,20 +196,20 @@ bool Reader::readLong(const std::string& argument) {
   const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
   // "--=x" names no option, though every name starts with its empty name.
   if (name.empty()) return fail("unrecognized option '" + argument + "'");
-  const OptionSpec* found = nullptr;
+  const OptionEntry* found = nullptr;
   std::string possibilities;
   bool ambiguous = false;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.longName.compare(0, name.size(), name) != 0) continue;
-    if (spec.longName.size() == name.size()) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.longName.compare(0, name.size(), name) != 0) continue;
+    if (entry.longName.size() == name.size()) {
       // A whole name is that option, whatever else starts with it.
-      found = &spec;
+      found = &entry;
       ambiguous = false;
       break;
     }
-    possibilities += " '--" + std::string(spec.longName) + "'";
-    if (found != nullptr && !sameEffect(*found, spec)) ambiguous = true;
-    if (found == nullptr) found = &spec;
+    possibilities += " '--" + std::string(entry.longName) + "'";
+    if (found != nullptr && !sameEffect(*found, entry)) ambiguous = true;
+    if (found == nullptr) found = &entry;
   }
   if (found == nullptr) return fail("unrecognized option '" + argument + "'");
   if (ambiguous) return fail("option '--" + name + "' is ambiguous; possibilities:" + possibilities);
@@ -231,29 +231,29 @@ bool Reader::readLong(const std::string& argument) {
 
 bool Reader::readShorts(const std::string& argument) {
   for (std::size_t at = 1; at < argument.size(); ++at) {
-    const OptionSpec* spec = findShort(argument[at]);
-    if (spec == nullptr) return fail(std::string("invalid option -- '") + argument[at] + "'");
-    if (spec->argument == Argument::kNone) {
-      if (!use(*spec, nullptr)) return false;
+    const OptionEntry* entry = findShort(argument[at]);
+    if (entry == nullptr) return fail(std::string("invalid option -- '") + argument[at] + "'");
+    if (entry->argument == Argument::kNone) {
+      if (!use(*entry, nullptr)) return false;
       continue;
     }
     // The rest of the argument is the option's own; an optional one is only ever attached.
     const std::string rest = argument.substr(at + 1);
-    if (!rest.empty()) return use(*spec, &rest);
-    if (spec->argument == Argument::kOptional) return use(*spec, nullptr);
+    if (!rest.empty()) return use(*entry, &rest);
+    if (entry->argument == Argument::kOptional) return use(*entry, nullptr);
     const std::string* value = takeNext();
     if (value == nullptr) return fail(std::string("option requires an argument -- '") + argument[at] + "'");
-    return use(*spec, value);
+    return use(*entry, value);
   }
   return true;
 }
 
-bool Reader::use(const OptionSpec& spec, const std::string* value) {
-  if (spec.apply == nullptr) {
-    parsed_.action = spec.action;
+bool Reader::use(const OptionEntry& entry, const std::string* value) {
+  if (entry.apply == nullptr) {
+    parsed_.action = entry.action;
     return false;
   }
-  std::string error = spec.apply(parsed_.options, value);
+  std::string error = entry.apply(parsed_.options, value);
   return error.empty() || fail(std::move(error));
 }
 
@@ -271,16 +271,16 @@ std::string helpText() {
       "as a text listing and an HTML page when asked. With no arguments, ask for a\n"
       "program and its listing files in a dialogue.\n"
       "\n";
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.help.empty()) continue;
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.help.empty()) continue;
     std::string left = "  ";
-    left += spec.shortName != '\0' ? std::string("-") + spec.shortName + ", " : std::string("    ");
+    left += entry.shortName != '\0' ? std::string("-") + entry.shortName + ", " : std::string("    ");
     left += "--";
-    left += spec.longName;
-    if (spec.argument == Argument::kRequired) left += "=" + std::string(spec.argumentName);
-    if (spec.argument == Argument::kOptional) left += "[=" + std::string(spec.argumentName) + "]";
+    left += entry.longName;
+    if (entry.argument == Argument::kRequired) left += "=" + std::string(entry.argumentName);
+    if (entry.argument == Argument::kOptional) left += "[=" + std::string(entry.argumentName) + "]";
     left.resize(kHelpColumn, ' ');
-    std::string_view help = spec.help;
+    std::string_view help = entry.help;
     // One line for each part of the help, the later ones under the first.
     for (std::size_t line = 0;; ++line) {
       const std::size_t end = help.find('\n');
