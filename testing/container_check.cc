@@ -3,10 +3,13 @@
 #include <exception>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "decode/container_format.h"
 #include "decode/disk_image.h"
+#include "run/member_file_names.h"
 #include "run_error.h"
 
 namespace lumvane {
@@ -56,6 +59,7 @@ bool isRefused(char c) {
 std::string checkMembers(const Container& container, std::size_t containerSize) {
   std::set<std::string> fileNames;
   const auto& members = container.members();
+  const std::vector<std::string> names = memberFileNames(members);
   for (std::size_t i = 0; i < members.size(); ++i) {
     const MemberName& name = members[i];
     for (const char c : name.text) {
@@ -63,19 +67,20 @@ std::string checkMembers(const Container& container, std::size_t containerSize) 
         return "member " + std::to_string(i) + "'s text holds a byte that does not print";
       }
     }
-    if (name.fileName.empty()) return "member " + std::to_string(i) + " has no file name";
-    for (const char c : name.fileName) {
+    const std::string& fileName = names[i];
+    if (fileName.empty()) return "member " + std::to_string(i) + " has no file name";
+    for (const char c : fileName) {
       if (isRefused(c))
-        return "member " + std::to_string(i) + "'s file name " + name.fileName + " holds a refused byte";
+        return "member " + std::to_string(i) + "'s file name " + fileName + " holds a refused byte";
     }
-    if (name.fileName.back() == '.' || name.fileName.back() == ' ') {
-      return "member " + std::to_string(i) + "'s file name " + name.fileName + " ends in a dot or blank";
+    if (fileName.back() == '.' || fileName.back() == ' ') {
+      return "member " + std::to_string(i) + "'s file name " + fileName + " ends in a dot or blank";
     }
-    if (!fileNames.insert(name.fileName).second) return "two members have the file name " + name.fileName;
-    const std::size_t byText = container.find(name.text);
+    if (!fileNames.insert(fileName).second) return "two members have the file name " + fileName;
+    const std::size_t byText = findMember(members, names, name.text);
     if (byText > i || members[byText].text != name.text)
       return "member " + std::to_string(i) + " is not found by its text";
-    if (container.find(name.fileName) >= members.size()) {
+    if (findMember(members, names, fileName) >= members.size()) {
       return "member " + std::to_string(i) + " is not found by its file name";
     }
     try {

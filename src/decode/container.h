@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "decode/member_name.h"
@@ -14,17 +13,12 @@ class Container {
  public:
   virtual ~Container() = default;
 
-  /// The names of its programs (PRG files), in directory order, their file names unique.
+  /// The names of its programs (PRG files), in directory order.
   const std::vector<MemberName>& members() const { return members_; }
 
   /// The program file of member `index`: its load address, then its bytes, as a .prg holds them.
   /// A member whose bytes cannot be found whole ends in RunError("Bad record number: ..."), naming it.
   virtual std::string program(std::size_t index) const = 0;
-
-  /// The member that `name` picks: the first whose text is `name`, else the one whose file name is
-  /// `name` (so "game~2" picks the second GAME), else the first whose text is `name` in another
-  /// letter case. Returns members().size() when none is.
-  std::size_t find(std::string_view name) const;
 
  protected:
   Container() = default;

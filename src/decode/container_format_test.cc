@@ -54,26 +54,6 @@ TEST(ContainerFormat, OpensTheReaderOfEachFormat) {
   EXPECT_EQ(openContainer(ContainerFormat::kNone, disk), nullptr);
 }
 
-TEST(Container, FindsAMemberByItsTextThenItsFileNameThenInAnyCase) {
-  DiskBuilder disk(35);
-  const std::string program("\x01\x10\x00\x00", 4);
-  for (const char* name : {"GAME", "\xC7\xC1\xCD\xC5", "GAME", "TOOL/X"}) disk.addFile(name, program);
-  const std::string image = disk.image();
-  const DiskImage container(image);
-  // The file names are game, game~2, game~3 and tool_x.
-  const struct {
-    const char* name;
-    std::size_t index;
-  } cases[] = {
-      {"game", 0},   {"GAME", 1},   {"game~2", 1}, {"game~3", 2}, {"tool/x", 3},
-      {"tool_x", 3}, {"Tool/X", 3}, {"GaMe", 0},   {"gam", 4},    {"", 4},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(container.find(c.name), c.index);
-  }
-}
-
 TEST(Container, DamageIsReportedAsABadRecordNumber) {
   try {
     openContainer(ContainerFormat::kDiskImage, "short");

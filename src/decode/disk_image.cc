@@ -99,7 +99,6 @@ DiskImage::DiskImage(std::string_view bytes) : bytes_(bytes) {
     }
     next = Place{byteAt(sector, 0), byteAt(sector, 1)};
   }
-  makeFileNamesUnique(members_);
 }
 
 std::size_t DiskImage::indexOf(Place place) const {

@@ -70,7 +70,7 @@ TEST(DiskImage, ProgramsOfEveryDriveInDirectoryOrderWithAndWithoutErrorBytes) {
   }
 }
 
-TEST(DiskImage, ADirectoryOfManySectorsKeepsItsOrderAndNumbersSharedNames) {
+TEST(DiskImage, ADirectoryOfManySectorsKeepsItsOrder) {
   DiskBuilder builder(35);
   std::vector<std::string> expected;
   for (int i = 0; i < 30; ++i) {
@@ -81,9 +81,6 @@ TEST(DiskImage, ADirectoryOfManySectorsKeepsItsOrderAndNumbersSharedNames) {
   const std::string image = builder.image();
   const DiskImage disk(image);
   EXPECT_EQ(textsOf(disk), expected);
-  EXPECT_EQ(disk.members()[9].fileName, "same");
-  EXPECT_EQ(disk.members()[19].fileName, "same~2");
-  EXPECT_EQ(disk.members()[29].fileName, "same~3");
   EXPECT_EQ(disk.program(29), programOf(3, 29));
 }
 

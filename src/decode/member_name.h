@@ -1,9 +1,9 @@
-/// A program's name inside a container: its PETSCII bytes, the text that shows them and its file name.
+/// A program's name inside a container: its PETSCII bytes and the text that shows them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lumvane {
 
@@ -15,18 +15,14 @@ struct MemberName {
   /// and 0x5D are themselves, the pound 0x5C is "\", the arrows 0x5E and 0x5F are "^" and "_", and
   /// every other code is written {$hh}, so that no two names look alike.
   std::string text;
-  /// The name of the member's listing files before their extension: `text` in lower case, with
-  /// / \ : * ? " < > |, control codes and trailing dots and blanks made "_", never empty and never a
-  /// Windows device's name, and
-  /// "~2", "~3"... added where two members of one container would share it.
-  std::string fileName;
-
-  /// The text and a file name, not yet made unique, for the PETSCII bytes of a name.
+  /// The text for the PETSCII bytes of a name.
   static MemberName fromPetscii(std::string_view petscii);
 };
 
-/// Gives each name that repeats an earlier one in `names` (in order) the first free suffix "~2",
-/// "~3"..., so that no two members' listing files share a name.
-void makeFileNamesUnique(std::vector<MemberName>& names);
+/// True for PETSCII's cursor, colour and other codes that print nothing.
+bool isPetsciiControl(std::uint8_t code);
+
+/// Adds the printable text of one PETSCII code, as `MemberName::text` writes it, to `text`.
+void appendPetsciiText(std::string& text, std::uint8_t code);
 
 }  // namespace lumvane

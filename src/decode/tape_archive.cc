@@ -81,7 +81,6 @@ TapeArchive::TapeArchive(std::string_view bytes) : bytes_(bytes) {
     entries_.push_back(Entry{static_cast<std::uint16_t>(wordAt(entry, 2)),
                              static_cast<std::uint16_t>(wordAt(entry, 4)), longAt(entry, 8)});
   }
-  makeFileNamesUnique(members_);
 }
 
 std::string TapeArchive::program(std::size_t index) const {

@@ -44,7 +44,7 @@ TEST(TapeArchive, ProgramsInDirectoryOrderWithTheirLoadAddress) {
   ASSERT_EQ(archive.members().size(), 3u);
   EXPECT_EQ(archive.members()[0].text, "first");
   EXPECT_EQ(archive.members()[1].text, "Second");
-  EXPECT_EQ(archive.members()[2].fileName, "first~2");
+  EXPECT_EQ(archive.members()[2].text, "first");
   EXPECT_EQ(archive.program(0), std::string("\x01\x10\x0b\x10\x0a\x00\x99\x00\x00\x00", 10));
   EXPECT_EQ(archive.program(1), std::string("\x01\x12\x00\x00", 4));
   EXPECT_EQ(archive.program(2), std::string("\x01\x04x", 3));

@@ -1,5 +1,6 @@
 #include "run/container_operand.h"
 
+#include "run/member_file_names.h"
 #include "run_error.h"
 
 namespace lumvane {
@@ -36,6 +37,7 @@ void ContainerOperand::open(FileSystem& files, ContainerFormat format, std::stri
   folder_ = outputDir.empty() ? folderOf(image_) : asFolder(outputDir);
   bytes_ = std::make_unique<std::string>(files.readProgram(image_, kContainerByteLimit));
   container_ = openContainer(format, *bytes_);
+  fileNames_ = memberFileNames(container_->members());
 }
 
 std::optional<ContainerOperand> ContainerOperand::ofMember(FileSystem& files, const std::string& operand,
@@ -56,7 +58,8 @@ std::optional<ContainerOperand> ContainerOperand::ofMember(FileSystem& files, co
     ContainerOperand container;
     container.image_ = image;
     container.open(files, format, outputDir);
-    container.named_ = container.container_->find(std::string_view(operand).substr(colon + 1));
+    container.named_ = findMember(container.container_->members(), container.fileNames_,
+                                  std::string_view(operand).substr(colon + 1));
     return container;
   }
   return std::nullopt;
@@ -66,8 +69,6 @@ std::string ContainerOperand::shownName(std::size_t index) const {
   return image_ + ":" + container_->members().at(index).text;
 }
 
-std::string ContainerOperand::listingStem(std::size_t index) const {
-  return folder_ + container_->members().at(index).fileName;
-}
+std::string ContainerOperand::listingStem(std::size_t index) const { return folder_ + fileNames_.at(index); }
 
 }  // namespace lumvane

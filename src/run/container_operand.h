@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decode/container.h"
 #include "decode/container_format.h"
@@ -51,6 +52,7 @@ class ContainerOperand {
   // Held on the heap, so that the readers' views of them stay where they are when this moves.
   std::unique_ptr<std::string> bytes_;
   std::unique_ptr<Container> container_;
+  std::vector<std::string> fileNames_;
   std::size_t named_ = 0;
 };
 
