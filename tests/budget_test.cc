@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tables/char_tables.h"
@@ -27,6 +28,21 @@
 namespace lumvane {
 
 namespace {
+
+// The least-squares slope of instructions over program bytes.
+double slopeOf(const std::vector<std::pair<double, double>>& points) {
+  double meanSize = 0, meanCount = 0;
+  for (const auto& [size, count] : points) {
+    meanSize += size / points.size();
+    meanCount += count / points.size();
+  }
+  double covariance = 0, variance = 0;
+  for (const auto& [size, count] : points) {
+    covariance += (size - meanSize) * (count - meanCount);
+    variance += (size - meanSize) * (size - meanSize);
+  }
+  return covariance / variance;
+}
 
 constexpr long kSystemCallBudget = 100;
 constexpr long kPeakMemoryBudgetKib = 8 * 1024;
@@ -303,17 +319,7 @@ TEST(RunBudget, InstructionsPerProgramByteAndForAnEmptyProgramStayWithinTheLimit
       ASSERT_GT(count, 0);
       points.emplace_back(static_cast<double>(size), static_cast<double>(count));
     }
-    double meanSize = 0, meanCount = 0;
-    for (const auto& [size, count] : points) {
-      meanSize += size / points.size();
-      meanCount += count / points.size();
-    }
-    double covariance = 0, variance = 0;
-    for (const auto& [size, count] : points) {
-      covariance += (size - meanSize) * (count - meanCount);
-      variance += (size - meanSize) * (size - meanSize);
-    }
-    const double slope = covariance / variance;
+    const double slope = slopeOf(points);
     EXPECT_LE(slope, c.limit);
     std::cout << "[ figures  ] instructions per program byte, " << c.what << ": " << slope << "\n";
   }
@@ -586,17 +592,7 @@ TEST(CommandLineBudget, OneProgramCostsNoMoreThanTheDialoguesLimits) {
     ASSERT_GT(count, 0);
     points.emplace_back(static_cast<double>(size), static_cast<double>(count));
   }
-  double meanSize = 0, meanCount = 0;
-  for (const auto& [size, count] : points) {
-    meanSize += size / points.size();
-    meanCount += count / points.size();
-  }
-  double covariance = 0, variance = 0;
-  for (const auto& [size, count] : points) {
-    covariance += (size - meanSize) * (count - meanCount);
-    variance += (size - meanSize) * (size - meanSize);
-  }
-  const double slope = covariance / variance;
+  const double slope = slopeOf(points);
   EXPECT_LE(slope, kTextSlopeLimit);
   std::cout << "[ figures  ] instructions per program byte, command line, text listing and standard output: "
             << slope << "\n";
