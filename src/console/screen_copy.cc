@@ -28,7 +28,7 @@ void ScreenCopy::keep(std::size_t lines) {
   keep_ = lines;
   // Room for the lines kept and those dropped at once, made in one go rather than grown step by step.
   const std::size_t room = (kDropFactor + 1) * std::max(lines, kDropAtOnce);
-  text_.reserve(room * kTextPerLine);
+  text_.reserve(room * kTextPerLine + kRoomAfterText);
   pieceEnds_.reserve(room * kPiecesPerLine);
   runs_.reserve(room * kPiecesPerLine / 4);
   lines_.reserve(room + 1);
@@ -41,7 +41,7 @@ ScreenCopy::LineView ScreenCopy::view(std::size_t index) const {
   const std::size_t textEnd = last ? text_.size() : lines_[index + 1].text;
   const std::size_t runEnd = last ? runs_.size() : lines_[index + 1].runs;
   const std::size_t pieceEnd = last ? pieceEnds_.size() : lines_[index + 1].pieces;
-  return LineView{std::string_view(text_).substr(line.text, textEnd - line.text),
+  return LineView{std::string_view(text_.data() + line.text, textEnd - line.text),
                   runs_.data() + line.runs,
                   runs_.data() + runEnd,
                   pieceEnds_.data() + line.pieces,
@@ -55,28 +55,28 @@ void ScreenCopy::begin(int colorInForce) {
   if (line.text == text_.size() && line.runs == runs_.size()) line.startColor = colorInForce;
 }
 
-void ScreenCopy::add(std::string_view text, const LinePieces& pieces, int colorInForce) {
+const char* ScreenCopy::add(std::string_view text, const LinePieces& pieces, int colorInForce) {
   begin(colorInForce);
   const Line& line = lines_.back();
   const auto base = static_cast<std::uint32_t>(text_.size() - line.text);
-  text_.append(text);
-  const std::size_t firstRun = runs_.size();
-  const std::size_t firstPiece = pieceEnds_.size();
+  const char* const textCopy = text_.append(text.data(), text.size(), kRoomAfterText);
+  ColorRun* const runs = runs_.append(pieces.runs(), pieces.runCount());
+  std::uint32_t* const ends = pieceEnds_.append(pieces.pieceEnds(), pieces.pieceCount());
   // A listing line comes in one call, at the start of its line: its ends are taken as they are.
-  runs_.insert(runs_.end(), pieces.runs(), pieces.runs() + pieces.runCount());
-  pieceEnds_.insert(pieceEnds_.end(), pieces.pieceEnds(), pieces.pieceEnds() + pieces.pieceCount());
-  if (base == 0) return;
-  for (std::size_t i = firstRun; i < runs_.size(); ++i) runs_[i].end += base;
-  for (std::size_t i = firstPiece; i < pieceEnds_.size(); ++i) pieceEnds_[i] += base;
+  if (base == 0) return textCopy;
+  for (std::size_t i = 0; i < pieces.runCount(); ++i) runs[i].end += base;
+  for (std::size_t i = 0; i < pieces.pieceCount(); ++i) ends[i] += base;
+  return textCopy;
 }
 
 void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool flowing) {
   if (text.empty()) return;
   begin(colorInForce);
-  text_.append(text);
+  text_.append(text.data(), text.size());
   const auto end = static_cast<std::uint32_t>(text_.size() - lines_.back().text);
-  runs_.push_back(ColorRun{end, (color & kColorMask) | (flowing ? kFlowing : 0)});
-  pieceEnds_.push_back(end);
+  const ColorRun run{end, (color & kColorMask) | (flowing ? kFlowing : 0)};
+  runs_.append(&run, 1);
+  pieceEnds_.append(&end, 1);
 }
 
 void ScreenCopy::endLine() {
@@ -93,9 +93,9 @@ void ScreenCopy::dropOldLines() {
   if (finished > keep_) first_ += finished - keep_;
   if (first_ == 0) return;
   const Line oldest = lines_[first_];
-  text_.erase(0, oldest.text);
-  runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(oldest.runs));
-  pieceEnds_.erase(pieceEnds_.begin(), pieceEnds_.begin() + static_cast<std::ptrdiff_t>(oldest.pieces));
+  text_.dropFront(oldest.text);
+  runs_.dropFront(oldest.runs);
+  pieceEnds_.dropFront(oldest.pieces);
   lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(first_));
   for (Line& line : lines_) {
     line.text -= oldest.text;

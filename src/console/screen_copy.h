@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,11 @@ class ScreenCopy {
   };
   using Row = std::vector<Span>;
 
+  /// A listing line's text, as the copy keeps it, has this many bytes of room after it, which may be
+  /// read (what they hold is of no account): the screen copies short stretches of it a whole slot at
+  /// a time.
+  static constexpr std::size_t kRoomAfterText = 16;
+
   /// Keeps the line being written and at least `lines` before it.
   explicit ScreenCopy(std::size_t lines = 0) : keep_(lines) {}
 
@@ -37,7 +44,8 @@ class ScreenCopy {
 
   /// Adds a line's text to the line being written, as Screen::writeLine takes it. `colorInForce` is
   /// the colour set before it; a blank run changes no colour, so it is shown in the colour before it.
-  void add(std::string_view text, const LinePieces& pieces, int colorInForce);
+  /// Where the copy keeps the text, kRoomAfterText bytes of room after it, until the next change.
+  const char* add(std::string_view text, const LinePieces& pieces, int colorInForce);
   /// One piece in `color`; or, `flowing`, typed text in UTF-8, shown as the line echo shows it: split
   /// at row ends between characters, a wide character that would cross a row's end on the next row
   /// after a blank, and in its colour even when it is blank.
@@ -76,11 +84,45 @@ class ScreenCopy {
   /// Drops the lines beyond those kept, and what they hold.
   void dropOldLines();
 
+  /// Things end to end in room made seldom: it is only grown, to twice what is needed, and a room
+  /// made is not filled, only what is put in it.
+  template <typename T>
+  class Stretch {
+   public:
+    std::size_t size() const { return size_; }
+    const T* data() const { return room_.get(); }
+    /// Makes room for `count` at least, without moving what is kept more than once.
+    void reserve(std::size_t count) {
+      if (count <= capacity_) return;
+      std::unique_ptr<T[]> room(new T[count]);
+      if (size_ != 0) std::memcpy(room.get(), room_.get(), size_ * sizeof(T));
+      room_ = std::move(room);
+      capacity_ = count;
+    }
+    /// Puts `count` of them at the end, with room for `after` more after them; where they went.
+    T* append(const T* from, std::size_t count, std::size_t after = 0) {
+      if (capacity_ < size_ + count + after) reserve(2 * (size_ + count + after));
+      T* const at = room_.get() + size_;
+      if (count != 0) std::memcpy(at, from, count * sizeof(T));
+      size_ += count;
+      return at;
+    }
+    void dropFront(std::size_t count) {
+      if (size_ > count) std::memmove(room_.get(), room_.get() + count, (size_ - count) * sizeof(T));
+      size_ -= count;
+    }
+
+   private:
+    std::unique_ptr<T[]> room_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+  };
+
   std::size_t keep_;
   // The lines end to end, oldest first, from lines_[first_]; the last is the line being written.
-  std::string text_;
-  std::vector<ColorRun> runs_;
-  std::vector<std::uint32_t> pieceEnds_;
+  Stretch<char> text_;
+  Stretch<ColorRun> runs_;
+  Stretch<std::uint32_t> pieceEnds_;
   std::vector<Line> lines_;
   std::size_t first_ = 0;
 };

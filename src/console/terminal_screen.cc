@@ -47,6 +47,8 @@ char* copyText(char* out, const char* from, std::size_t size) {
 }
 
 static_assert(kColorSlotSize <= kTextSlotSize, "a colour's slot fits the room kept for a text slot");
+static_assert(kTextSlotSize <= ScreenCopy::kRoomAfterText,
+              "a text slot can be read at the end of a line's copy");
 static_assert(codes::kSgrStart.size() == 2, "a colour sequence is its start, two digits and its end");
 static_assert(
     [] {
@@ -177,7 +179,8 @@ void TerminalScreen::writeLine(const ScreenLine& line) {
   const std::size_t runCount = pieces_.runCount();
   if (runCount == 0) return;
   const std::string_view text = line.text();
-  copy_.add(text, pieces_, currentColor_);
+  // The copy keeps the text with a slot's room after it, so the runs are copied from there.
+  const char* const bytes = copy_.add(text, pieces_, currentColor_);
   // Most lines fit the rest of their row, which no piece can then leave.
   if (column_ + text.size() <= width_) {
     breaks_.clear();
@@ -187,13 +190,10 @@ void TerminalScreen::writeLine(const ScreenLine& line) {
   }
   // The line goes into the buffer in one go: each run whole, its colour first; a row ends inside a
   // run only where a piece moved on. Most runs are short, and a copy of a fixed size costs far less
-  // than a call: a colour's whole slot is copied, and a short run's text as a whole slot from a copy
-  // of the line with a slot's room after it, the next bytes going over the spare ones.
-  if (scratch_.size() < text.size() + kTextSlotSize) scratch_.resize(text.size() + kTextSlotSize);
-  std::memcpy(scratch_.data(), text.data(), text.size());
+  // than a call: a colour's whole slot is copied, and a short run's text as a whole slot, the next
+  // bytes going over the spare ones.
   char* out = out_.reserve(text.size() + runCount * kColorSequenceSize +
                            breaks_.size() * codes::kLineEnd.size() + kTextSlotSize);
-  const char* const bytes = scratch_.data();
   const ColorRun* const runs = pieces_.runs();
   const ColorRun* const lastRun = runs + runCount;
   int color = currentColor_;

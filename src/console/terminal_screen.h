@@ -86,8 +86,6 @@ class TerminalScreen final : public ConsoleScreen {
   // offsets in it where rows begin.
   LinePieces pieces_;
   std::vector<std::uint32_t> breaks_;
-  // The line's text with room after it for copies of a fixed size; grown only.
-  std::vector<char> scratch_;
 
   // While a line is typed: its echo, the colour it is shown in, and what it last showed.
   std::optional<LineEcho> echo_;
