@@ -1,16 +1,16 @@
 #include "io/buffered_file.h"
 
+#include <utility>
+
 namespace lumvane {
 
-BufferedFile::~BufferedFile() noexcept {
-  try {
-    close();
-  } catch (...) {
-    // Only a run that already failed gets here with a file open; its report has been given.
-  }
+void BufferedFile::open(std::unique_ptr<ListingFile> file) {
+  abandon();
+  file_ = std::move(file);
 }
 
 void BufferedFile::close() {
+  if (!file_) return;
   try {
     buffer_.flush();
   } catch (...) {
@@ -19,9 +19,20 @@ void BufferedFile::close() {
       file_->close();
     } catch (...) {
     }
+    file_.reset();
     throw;
   }
-  file_->close();
+  // Let go however the close ends: a file that failed to close is not written again.
+  const std::unique_ptr<ListingFile> file = std::move(file_);
+  file->close();
+}
+
+void BufferedFile::abandon() noexcept {
+  try {
+    close();
+  } catch (...) {
+    // Only a run that already failed gets here with a file open; its report has been given.
+  }
 }
 
 }  // namespace lumvane

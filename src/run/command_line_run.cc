@@ -91,6 +91,7 @@ class Batch : public StopQuestion {
                                                               : *host.standardOutput,
                 colourWanted()),
         listing_(screen_, options.style),
+        program_(*host.files, runOptions_),
         clock_(host.clockMs ? host.clockMs : std::function<std::uint64_t()>(steadyMs)) {
     runOptions_.writeText = options.writeText;
     runOptions_.writeHtml = options.writeHtml;
@@ -140,7 +141,8 @@ class Batch : public StopQuestion {
   ClearingSink clearing_;
   ListingStream screen_;
   ConsoleListing listing_;
-  // One walk's room for every program, rather than one made for each.
+  // One program's files and one walk's room for every program, rather than made for each.
+  ProgramRun program_;
   WalkRoom walkRoom_;
   std::function<std::uint64_t()> clock_;
   std::uint64_t startMs_ = 0;
@@ -247,31 +249,30 @@ bool Batch::listMember(const ContainerOperand& container, std::size_t index, boo
 
 bool Batch::listProgram(std::string bytes, const std::string& shown, const std::string& listingStem,
                         bool headed) {
-  ProgramRun program(*host_.files, runOptions_);
   try {
-    program.open(std::move(bytes), listingStem);
+    program_.open(std::move(bytes), listingStem);
     if (!options_.quiet && headed) {
       if (listedBefore_) screen_.endLine();
       screen_.write("==> " + shown + " <==");
       screen_.endLine();
     }
     listedBefore_ = true;
-    program.listAndClose(options_.quiet ? nullptr : &listing_, *this, walkRoom_);
-    if (program.staleLinks() != 0) reportStaleLinks(shown, program.staleLinks());
+    program_.listAndClose(options_.quiet ? nullptr : &listing_, *this, walkRoom_);
+    if (program_.staleLinks() != 0) reportStaleLinks(shown, program_.staleLinks());
     // A progress line on the same terminal comes back only once the listing is out.
     if (host_.errorIsTerminal && host_.outputIsTerminal) screen_.flush();
     return true;
   } catch (const RunError& error) {
-    program.abandon();
+    program_.abandon();
     if (error.site() == FaultSite::kConsoleOutput) {
       outputFailed_ = true;
       report("standard output", error.what());
       return false;
     }
-    reportAfterListing(error.site() == FaultSite::kOpenListing ? program.failedListing() : shown,
+    reportAfterListing(error.site() == FaultSite::kOpenListing ? program_.failedListing() : shown,
                        error.what());
   } catch (const std::bad_alloc&) {
-    program.abandon();
+    program_.abandon();
     report(shown, "Out of memory");
   }
   return false;

@@ -12,13 +12,15 @@ namespace lumvane {
 
 void ProgramRun::open(std::string program, const std::string& listingStem) {
   program_ = std::move(program);
+  links_ = LinkCheck();
+  // The name is made in the room of the one before.
   if (options_.writeText) {
-    opening_ = listingStem + ".txt";
-    textFile_ = std::make_unique<BufferedFile>(files_.createListing(opening_));
+    opening_.assign(listingStem).append(".txt");
+    textFile_.open(files_.createListing(opening_));
   }
   if (options_.writeHtml) {
-    opening_ = listingStem + ".htm";
-    htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(opening_));
+    opening_.assign(listingStem).append(".htm");
+    htmlFile_.open(files_.createListing(opening_));
   }
 }
 
@@ -30,10 +32,10 @@ void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& roo
   if (screen != nullptr) listings.push_back(screen);
   std::optional<TextListingWriter> text;
   std::optional<HtmlListingWriter> html;
-  if (textFile_) listings.push_back(&text.emplace(textFile_->out(), options_.textStyle));
-  if (htmlFile_) {
+  if (textFile_.isOpen()) listings.push_back(&text.emplace(textFile_.out(), options_.textStyle));
+  if (htmlFile_.isOpen()) {
     const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
-    listings.push_back(&html.emplace(htmlFile_->out(), page));
+    listings.push_back(&html.emplace(htmlFile_.out(), page));
   }
 
   // Only an exact listing makes the program again, with links of its own.
@@ -41,13 +43,13 @@ void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& roo
 
   ProgramFileReader reader(program_);
   ProgramWalker(reader, listings, stop, room).walkProgram();
-  if (htmlFile_) htmlFile_->close();
-  if (textFile_) textFile_->close();
+  htmlFile_.close();
+  textFile_.close();
 }
 
 void ProgramRun::abandon() noexcept {
-  htmlFile_.reset();
-  textFile_.reset();
+  htmlFile_.abandon();
+  textFile_.abandon();
 }
 
 }  // namespace lumvane

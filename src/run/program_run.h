@@ -1,7 +1,6 @@
 /// One program listed: its listing files opened, the walk to every listing, and the files closed.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "decode/listing.h"
@@ -14,14 +13,16 @@
 namespace lumvane {
 
 /// The dialogue and the command line list a program the same way through this: the same files in
-/// the same order, the same listings, the same closing.
+/// the same order, the same listings, the same closing. A run of many programs lists them all through
+/// one, which keeps the files' buffers and the names' room from one program to the next.
 class ProgramRun {
  public:
   /// `options` chooses the listing files and the page's settings, and outlives the run.
   ProgramRun(FileSystem& files, const RunOptions& options) : files_(files), options_(options) {}
 
   /// Takes the program's bytes, read before any listing file is touched, and creates the listing
-  /// files wanted: `listingStem` + ".txt", then `listingStem` + ".htm".
+  /// files wanted: `listingStem` + ".txt", then `listingStem` + ".htm". The program before, if any,
+  /// has been listed and closed, or abandoned.
   void open(std::string program, const std::string& listingStem);
 
   /// Walks the program to `screen` (none when null) and the listing files, then closes the page and
@@ -46,8 +47,8 @@ class ProgramRun {
   std::string opening_;
   LinkCheck links_;
   // Declared so that they close in the fixed order, the page first, when the run goes.
-  std::unique_ptr<BufferedFile> textFile_;
-  std::unique_ptr<BufferedFile> htmlFile_;
+  BufferedFile textFile_;
+  BufferedFile htmlFile_;
 };
 
 }  // namespace lumvane
