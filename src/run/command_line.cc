@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "version.h"
 
@@ -137,9 +138,14 @@ class Reader {
  public:
   explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
-  ParsedCommandLine read();
+  /// Once: what is read is handed over whole, rather than copied with every FILE in it.
+  ParsedCommandLine read() && {
+    readAll();
+    return std::move(parsed_);
+  }
 
  private:
+  void readAll();
   // Each returns false when the reading ends here: at --help or --version, or at a mistake.
   bool readLong(const std::string& argument);
   bool readShorts(const std::string& argument);
@@ -157,7 +163,9 @@ class Reader {
   ParsedCommandLine parsed_;
 };
 
-ParsedCommandLine Reader::read() {
+void Reader::readAll() {
+  // Most arguments of a long command line are FILEs.
+  parsed_.options.files.reserve(arguments_.size());
   bool optionsEnded = false;
   while (next_ < arguments_.size()) {
     const std::string& argument = arguments_[next_++];
@@ -166,29 +174,28 @@ ParsedCommandLine Reader::read() {
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument[1] == '-' ? !readLong(argument) : !readShorts(argument)) {
-      return parsed_;
+      return;
     }
   }
   const CommandLineOptions& options = parsed_.options;
   if (options.files.empty()) {
     fail("missing file operand");
-    return parsed_;
+    return;
   }
   // Only the ordinary names and codes are read back.
   if (options.style.exact && (options.style.charset != Charset::kUpper || options.style.unicode)) {
     fail(std::string("'--exact' lists in the upper-case set without Unicode: not with '") +
          (options.style.unicode ? "--unicode" : "--charset=lower") + "'");
-    return parsed_;
+    return;
   }
   if (options.writeText || options.writeHtml) {
     for (const std::string& file : options.files) {
       if (file == "-") {
         fail("standard input ('-') has no name for a listing file: -t, -p and -g need a FILE");
-        return parsed_;
+        return;
       }
     }
   }
-  return parsed_;
 }
 
 bool Reader::readLong(const std::string& argument) {

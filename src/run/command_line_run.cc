@@ -50,15 +50,6 @@ bool endsWithProgramExtension(std::string_view name) {
   return true;
 }
 
-// The listing files' names without their extensions: beside the program, or in `folder`.
-std::string listingStemOf(const std::string& name, const std::string& folder) {
-  if (folder.empty()) return name;
-  const std::size_t cut = name.find_last_of(kFolderSeparators);
-  const std::string leaf = cut == std::string::npos ? name : name.substr(cut + 1);
-  const bool separated = kFolderSeparators.find(folder.back()) != std::string_view::npos;
-  return separated ? folder + leaf : folder + "/" + leaf;
-}
-
 std::uint64_t steadyMs() {
   using namespace std::chrono;
   return static_cast<std::uint64_t>(
@@ -122,9 +113,11 @@ class Batch : public StopQuestion {
   /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
   /// tells that a failure is about the second.
   std::string readProgram(const std::string& file, bool& withExtension);
-  static std::string shownName(const std::string& file) {
-    return file == kStandardInputOperand ? std::string(kStandardInputName) : file;
+  const std::string& shownName(const std::string& file) const {
+    return file == kStandardInputOperand ? standardInputName_ : file;
   }
+  /// The listing files' names without their extensions, for the program named `baseName`.
+  const std::string& listingStem(const std::string& baseName);
   std::string readStandardInput();
   void report(const std::string& name, const std::string& message);
   /// A warning, not a failure: the program made from the exact listing differs in its links.
@@ -135,8 +128,11 @@ class Batch : public StopQuestion {
 
   const CommandLineOptions& options_;
   const CommandLineHost& host_;
+  const std::string standardInputName_{kStandardInputName};
   // The dialogue's answers that the options give, the same for every program but its name.
   RunOptions runOptions_;
+  // Made in place for each program that needs one.
+  std::string stem_;
   ProgressLine progress_;
   ClearingSink clearing_;
   ListingStream screen_;
@@ -192,7 +188,9 @@ bool Batch::listOne(const std::string& file) {
         throw RunError(std::string(kFileNotFound), error.site());
       return listMember(*container, container->namedMember(), options_.files.size() > 1, file);
     }
-    const std::string read = withExtension ? file + std::string(kProgramExtension) : file;
+    const std::string withPrg = withExtension ? file + std::string(kProgramExtension) : std::string();
+    // The name of the file read.
+    const std::string& read = withExtension ? withPrg : file;
     const std::string_view head = std::string_view(bytes).substr(0, kContainerSignatureSize);
     // Standard input can hold one program only, so of the containers only a PC64 file is read there.
     const ContainerFormat format =
@@ -224,11 +222,20 @@ bool Batch::listOne(const std::string& file) {
     reportAfterListing(shownName(file), "Out of memory");
     return false;
   }
-  runOptions_.baseName = fromInput ? std::string() : baseNameOf(file);
-  const std::string stem = options_.outputDir.empty()
-                               ? runOptions_.baseName
-                               : listingStemOf(runOptions_.baseName, options_.outputDir);
-  return listProgram(std::move(bytes), shownName(file), stem, options_.files.size() > 1);
+  runOptions_.baseName.assign(fromInput ? std::string_view() : baseNameOf(file));
+  return listProgram(std::move(bytes), shownName(file), listingStem(runOptions_.baseName),
+                     options_.files.size() > 1);
+}
+
+const std::string& Batch::listingStem(const std::string& baseName) {
+  if (options_.outputDir.empty()) return baseName;
+  const std::string& folder = options_.outputDir;
+  const std::size_t cut = baseName.find_last_of(kFolderSeparators);
+  const std::string_view leaf = std::string_view(baseName).substr(cut == std::string::npos ? 0 : cut + 1);
+  stem_.assign(folder);
+  if (kFolderSeparators.find(folder.back()) == std::string_view::npos) stem_ += '/';
+  stem_ += leaf;
+  return stem_;
 }
 
 bool Batch::listMember(const ContainerOperand& container, std::size_t index, bool headed,
@@ -253,7 +260,9 @@ bool Batch::listProgram(std::string bytes, const std::string& shown, const std::
     program_.open(std::move(bytes), listingStem);
     if (!options_.quiet && headed) {
       if (listedBefore_) screen_.endLine();
-      screen_.write("==> " + shown + " <==");
+      screen_.write("==> ");
+      screen_.write(shown);
+      screen_.write(" <==");
       screen_.endLine();
     }
     listedBefore_ = true;
