@@ -8,6 +8,9 @@ namespace lumvane {
 
 namespace {
 
+// Views made once, rather than each measured with strlen on every look.
+constexpr std::string_view kDiskImageExtensions[] = {".d64", ".d71", ".d81"};
+
 bool endsWithInAnyCase(std::string_view name, std::string_view extension) {
   if (name.size() < extension.size()) return false;
   const std::string_view end = name.substr(name.size() - extension.size());
@@ -24,7 +27,7 @@ ContainerFormat containerFormatOf(std::string_view fileName, std::string_view he
   if (Pc64File::hasSignature(head)) return ContainerFormat::kPc64File;
   if (TapeArchive::hasSignature(head) || endsWithInAnyCase(fileName, ".t64"))
     return ContainerFormat::kTapeArchive;
-  for (const std::string_view extension : {".d64", ".d71", ".d81"}) {
+  for (const std::string_view extension : kDiskImageExtensions) {
     if (endsWithInAnyCase(fileName, extension)) return ContainerFormat::kDiskImage;
   }
   return ContainerFormat::kNone;
