@@ -8,27 +8,37 @@ namespace lumvane {
 
 namespace {
 
-// Views made once, rather than each measured with strlen on every look.
+constexpr std::size_t kExtensionSize = 4;
+constexpr std::string_view kTapeArchiveExtension = ".t64";
 constexpr std::string_view kDiskImageExtensions[] = {".d64", ".d71", ".d81"};
 
-bool endsWithInAnyCase(std::string_view name, std::string_view extension) {
-  if (name.size() < extension.size()) return false;
-  const std::string_view end = name.substr(name.size() - extension.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    const char c = (end[i] >= 'A' && end[i] <= 'Z') ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
-    if (c != extension[i]) return false;
+// The name's last four bytes in lower case, which every extension known here has: each program of a
+// batch is looked at once, not once for each extension.
+struct Extension {
+  char bytes[kExtensionSize] = {};
+  bool is(std::string_view extension) const { return extension == std::string_view(bytes, kExtensionSize); }
+};
+
+Extension extensionOf(std::string_view name) {
+  Extension extension;
+  if (name.size() < kExtensionSize) return extension;
+  name.remove_prefix(name.size() - kExtensionSize);
+  for (std::size_t i = 0; i < kExtensionSize; ++i) {
+    const char c = name[i];
+    extension.bytes[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return true;
+  return extension;
 }
 
 }  // namespace
 
 ContainerFormat containerFormatOf(std::string_view fileName, std::string_view head) {
   if (Pc64File::hasSignature(head)) return ContainerFormat::kPc64File;
-  if (TapeArchive::hasSignature(head) || endsWithInAnyCase(fileName, ".t64"))
+  const Extension extension = extensionOf(fileName);
+  if (TapeArchive::hasSignature(head) || extension.is(kTapeArchiveExtension))
     return ContainerFormat::kTapeArchive;
-  for (const std::string_view extension : kDiskImageExtensions) {
-    if (endsWithInAnyCase(fileName, extension)) return ContainerFormat::kDiskImage;
+  for (const std::string_view known : kDiskImageExtensions) {
+    if (extension.is(known)) return ContainerFormat::kDiskImage;
   }
   return ContainerFormat::kNone;
 }
