@@ -21,7 +21,15 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   /// The first `limit` bytes of the program file `name`, or all of it when it is shorter.
-  virtual std::string readProgram(const std::string& name, std::size_t limit) = 0;
+  std::string readProgram(const std::string& name, std::size_t limit) {
+    std::string bytes;
+    readProgramInto(name, limit, bytes);
+    return bytes;
+  }
+  /// The same, put in `bytes` in place of what it held, in its room: a run of many programs reads
+  /// each into the room of the one before rather than making room for each. After a failure `bytes`
+  /// holds nothing of use.
+  virtual void readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) = 0;
 
   /// Opens `name` for writing, creating it or discarding what it held. A name that leads to the
   /// program read or to a listing created before (through a link, say) is refused with

@@ -109,16 +109,18 @@ class Batch : public StopQuestion {
                   const std::string& shown);
   /// Lists one program, shown as `shown` in its header and its messages, into the listing files
   /// `listingStem` with their extensions; false when it failed, reported.
-  bool listProgram(std::string bytes, const std::string& shown, const std::string& listingStem, bool headed);
-  /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
-  /// tells that a failure is about the second.
-  std::string readProgram(const std::string& file, bool& withExtension);
+  bool listProgram(std::string_view bytes, const std::string& shown, const std::string& listingStem,
+                   bool headed);
+  /// Reads the program's bytes into programBytes_, from FILE or, when there is no such file, from
+  /// FILE.prg; `withExtension` tells that a failure is about the second.
+  void readProgram(const std::string& file, bool& withExtension);
   const std::string& shownName(const std::string& file) const {
     return file == kStandardInputOperand ? standardInputName_ : file;
   }
   /// The listing files' names without their extensions, for the program named `baseName`.
   const std::string& listingStem(const std::string& baseName);
-  std::string readStandardInput();
+  /// Reads the program's bytes into programBytes_ from standard input.
+  void readStandardInput();
   void report(const std::string& name, const std::string& message);
   /// A warning, not a failure: the program made from the exact listing differs in its links.
   void reportStaleLinks(const std::string& shown, std::size_t count);
@@ -137,7 +139,8 @@ class Batch : public StopQuestion {
   ClearingSink clearing_;
   ListingStream screen_;
   ConsoleListing listing_;
-  // One program's files and one walk's room for every program, rather than made for each.
+  // One program's bytes, files and walk's room for every program, rather than made for each.
+  std::string programBytes_;
   ProgramRun program_;
   WalkRoom walkRoom_;
   std::function<std::uint64_t()> clock_;
@@ -172,12 +175,16 @@ int Batch::run() {
 bool Batch::listOne(const std::string& file) {
   const bool fromInput = file == kStandardInputOperand;
   bool withExtension = false;
-  std::string bytes;
+  std::string& bytes = programBytes_;
   try {
     // Each FILE is a run of its own: only its own program and listings are refused as listings.
     host_.files->startProgram();
     try {
-      bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
+      if (fromInput) {
+        readStandardInput();
+      } else {
+        readProgram(file, withExtension);
+      }
     } catch (const RunError& error) {
       // IMAGE:NAME names no file, but a program in the container IMAGE.
       if (fromInput || withExtension || file.find(':') == std::string::npos) throw;
@@ -207,7 +214,7 @@ bool Batch::listOne(const std::string& file) {
     if (format == ContainerFormat::kPc64File) {
       // The header is no part of the program, which may be as long as a program file is.
       if (!fromInput && bytes.size() >= ProgramFileReader::kByteLimit) {
-        bytes = host_.files->readProgram(read, ProgramFileReader::kByteLimit + Pc64File::kHeaderSize);
+        host_.files->readProgramInto(read, ProgramFileReader::kByteLimit + Pc64File::kHeaderSize, bytes);
       }
       bytes = Pc64File(bytes).program(0);
     }
@@ -223,8 +230,7 @@ bool Batch::listOne(const std::string& file) {
     return false;
   }
   runOptions_.baseName.assign(fromInput ? std::string_view() : baseNameOf(file));
-  return listProgram(std::move(bytes), shownName(file), listingStem(runOptions_.baseName),
-                     options_.files.size() > 1);
+  return listProgram(bytes, shownName(file), listingStem(runOptions_.baseName), options_.files.size() > 1);
 }
 
 const std::string& Batch::listingStem(const std::string& baseName) {
@@ -251,13 +257,13 @@ bool Batch::listMember(const ContainerOperand& container, std::size_t index, boo
     return false;
   }
   runOptions_.baseName = shown;
-  return listProgram(std::move(bytes), shown, container.listingStem(index), headed);
+  return listProgram(bytes, shown, container.listingStem(index), headed);
 }
 
-bool Batch::listProgram(std::string bytes, const std::string& shown, const std::string& listingStem,
+bool Batch::listProgram(std::string_view bytes, const std::string& shown, const std::string& listingStem,
                         bool headed) {
   try {
-    program_.open(std::move(bytes), listingStem);
+    program_.open(bytes, listingStem);
     if (!options_.quiet && headed) {
       if (listedBefore_) screen_.endLine();
       screen_.write("==> ");
@@ -287,15 +293,17 @@ bool Batch::listProgram(std::string bytes, const std::string& shown, const std::
   return false;
 }
 
-std::string Batch::readProgram(const std::string& file, bool& withExtension) {
+void Batch::readProgram(const std::string& file, bool& withExtension) {
   try {
-    return host_.files->readProgram(file, ProgramFileReader::kByteLimit);
+    host_.files->readProgramInto(file, ProgramFileReader::kByteLimit, programBytes_);
+    return;
   } catch (const RunError& error) {
     // As in the dialogue, a name without its extension finds the program with it.
     if (error.what() != kFileNotFound || endsWithProgramExtension(file)) throw;
   }
   try {
-    return host_.files->readProgram(file + std::string(kProgramExtension), ProgramFileReader::kByteLimit);
+    host_.files->readProgramInto(file + std::string(kProgramExtension), ProgramFileReader::kByteLimit,
+                                 programBytes_);
   } catch (const RunError& error) {
     // Neither is there: the name as given is the one missing.
     withExtension = error.what() != kFileNotFound;
@@ -303,8 +311,9 @@ std::string Batch::readProgram(const std::string& file, bool& withExtension) {
   }
 }
 
-std::string Batch::readStandardInput() {
-  std::string bytes(ProgramFileReader::kByteLimit, '\0');
+void Batch::readStandardInput() {
+  std::string& bytes = programBytes_;
+  bytes.assign(ProgramFileReader::kByteLimit, '\0');
   std::size_t total = 0;
   // Each pass takes at least one byte or ends the input, and the bytes are bounded.
   while (total < bytes.size() && !host_.standardInput->ended()) {
@@ -313,7 +322,6 @@ std::string Batch::readStandardInput() {
     total += got;
   }
   bytes.resize(total);
-  return bytes;
 }
 
 void Batch::reportAfterListing(const std::string& name, const std::string& message) {

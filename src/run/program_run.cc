@@ -1,7 +1,6 @@
 #include "run/program_run.h"
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "decode/program_file_reader.h"
@@ -10,16 +9,23 @@
 
 namespace lumvane {
 
-void ProgramRun::open(std::string program, const std::string& listingStem) {
-  program_ = std::move(program);
+namespace {
+
+constexpr std::string_view kTextExtension = ".txt";
+constexpr std::string_view kPageExtension = ".htm";
+
+}  // namespace
+
+void ProgramRun::open(std::string_view program, const std::string& listingStem) {
+  program_ = program;
   links_ = LinkCheck();
   // The name is made in the room of the one before.
   if (options_.writeText) {
-    opening_.assign(listingStem).append(".txt");
+    opening_.assign(listingStem).append(kTextExtension);
     textFile_.open(files_.createListing(opening_));
   }
   if (options_.writeHtml) {
-    opening_.assign(listingStem).append(".htm");
+    opening_.assign(listingStem).append(kPageExtension);
     htmlFile_.open(files_.createListing(opening_));
   }
 }

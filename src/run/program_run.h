@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "decode/listing.h"
 #include "decode/program_walker.h"
@@ -21,9 +22,10 @@ class ProgramRun {
   ProgramRun(FileSystem& files, const RunOptions& options) : files_(files), options_(options) {}
 
   /// Takes the program's bytes, read before any listing file is touched, and creates the listing
-  /// files wanted: `listingStem` + ".txt", then `listingStem` + ".htm". The program before, if any,
-  /// has been listed and closed, or abandoned.
-  void open(std::string program, const std::string& listingStem);
+  /// files wanted: `listingStem` + ".txt", then `listingStem` + ".htm". The bytes are the caller's
+  /// and stay as they are until the program is listed and closed, or abandoned; so has the program
+  /// before been, if there was one.
+  void open(std::string_view program, const std::string& listingStem);
 
   /// Walks the program to `screen` (none when null) and the listing files, then closes the page and
   /// the text file, in that order. A failure is thrown as it comes; `abandon` closes the rest.
@@ -43,7 +45,7 @@ class ProgramRun {
  private:
   FileSystem& files_;
   const RunOptions& options_;
-  std::string program_;
+  std::string_view program_;
   std::string opening_;
   LinkCheck links_;
   // Declared so that they close in the fixed order, the page first, when the run goes.

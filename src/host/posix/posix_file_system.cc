@@ -56,7 +56,7 @@ bool isFifo(const std::string& name) {
 
 }  // namespace
 
-std::string PosixFileSystem::readProgram(const std::string& name, std::size_t limit) {
+void PosixFileSystem::readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) {
   if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenProgram);
   // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -76,7 +76,9 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
   const bool regular = S_ISREG(status.st_mode);
   const auto fileSize = static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
   const std::size_t wanted = regular && fileSize < limit ? fileSize : limit;
-  std::string bytes(wanted, '\0');
+  // Emptied first, so that none of the bytes held before is copied on the way.
+  bytes.clear();
+  bytes.resize(wanted);
   std::size_t total = 0;
   while (total < wanted) {
     if (!regular) awaitProgramBytes(fd);
@@ -95,7 +97,6 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
     total += static_cast<std::size_t>(got);
   }
   bytes.resize(total);
-  return bytes;
 }
 
 std::unique_ptr<ListingFile> PosixFileSystem::createListing(const std::string& name) {

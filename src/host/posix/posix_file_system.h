@@ -24,7 +24,7 @@ class PosixFileSystem : public FileSystem {
   /// file is taken: a device or a FIFO is no listing anyway.
   void neverWrite(int fd);
 
-  std::string readProgram(const std::string& name, std::size_t limit) override;
+  void readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
   void startProgram() override { taken_.forgetProgram(); }
 

@@ -62,6 +62,24 @@ TEST_F(PosixFileSystemTest, ReadsAtMostTheLimit) {
   EXPECT_EQ(files_.readProgram(path("big.prg"), 0), "");
 }
 
+TEST_F(PosixFileSystemTest, ReadsEachProgramIntoTheRoomOfTheOneBeforeAndNothingOfItIsLeft) {
+  std::string big(3000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + 1);
+  put("big.prg", big);
+  put("small.prg", std::string("\x01\x10\x00\x00", 4));
+  std::string bytes = "held before";
+  files_.readProgramInto(path("big.prg"), 32767, bytes);
+  EXPECT_EQ(bytes, big);
+  const std::size_t room = bytes.capacity();
+  files_.readProgramInto(path("small.prg"), 32767, bytes);
+  EXPECT_EQ(bytes, std::string("\x01\x10\x00\x00", 4));
+  EXPECT_EQ(bytes.capacity(), room) << "the room is used again";
+  files_.readProgramInto("/dev/zero", 10, bytes);
+  EXPECT_EQ(bytes, std::string(10, '\0'));
+  files_.readProgramInto(path("big.prg"), 5, bytes);
+  EXPECT_EQ(bytes, big.substr(0, 5));
+}
+
 TEST_F(PosixFileSystemTest, ReadsAProgramThatIsNotARegularFile) {
   // A character device has no size to stop at: the reads end at its end of file or the limit.
   EXPECT_EQ(files_.readProgram("/dev/null", 32767), "");
