@@ -6,13 +6,14 @@ namespace lumvane {
 
 void BufferedFile::open(std::unique_ptr<ListingFile> file) {
   abandon();
+  if (!buffer_) buffer_.emplace(static_cast<ByteSink&>(*this));
   file_ = std::move(file);
 }
 
 void BufferedFile::close() {
   if (!file_) return;
   try {
-    buffer_.flush();
+    buffer_->flush();
   } catch (...) {
     // The write's failure is the one to report; the file is closed all the same.
     try {

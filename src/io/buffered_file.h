@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "io/byte_sink.h"
@@ -15,7 +16,7 @@ namespace lumvane {
 /// writing it does.
 class BufferedFile : private ByteSink {
  public:
-  BufferedFile() : buffer_(*this) {}
+  BufferedFile() = default;
   explicit BufferedFile(std::unique_ptr<ListingFile> file) : BufferedFile() { open(std::move(file)); }
   /// A file still open is closed with what it holds; a failure then changes nothing.
   ~BufferedFile() noexcept override { abandon(); }
@@ -28,7 +29,8 @@ class BufferedFile : private ByteSink {
   void open(std::unique_ptr<ListingFile> file);
   bool isOpen() const { return file_ != nullptr; }
 
-  OutputBuffer& out() { return buffer_; }
+  /// Only while a file is open.
+  OutputBuffer& out() { return *buffer_; }
 
   /// Writes out the buffer and closes the file, reporting a failure as RunError; the file is closed
   /// and let go even when the write fails, and the buffer is empty. Does nothing when none is open.
@@ -40,7 +42,8 @@ class BufferedFile : private ByteSink {
   void writeBytes(std::string_view bytes) override { file_->writeBytes(bytes); }
 
   std::unique_ptr<ListingFile> file_;
-  OutputBuffer buffer_;
+  // Made with the first file: a listing that is not asked for costs nothing.
+  std::optional<OutputBuffer> buffer_;
 };
 
 }  // namespace lumvane
