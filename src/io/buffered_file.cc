@@ -1,17 +1,18 @@
 #include "io/buffered_file.h"
 
-#include <utility>
-
 namespace lumvane {
 
-void BufferedFile::open(std::unique_ptr<ListingFile> file) {
+void BufferedFile::create(FileSystem& files, const std::string& name) {
   abandon();
   if (!buffer_) buffer_.emplace(static_cast<ByteSink&>(*this));
-  file_ = std::move(file);
+  files.createListingInto(name, file_);
+  open_ = true;
 }
 
 void BufferedFile::close() {
-  if (!file_) return;
+  if (!open_) return;
+  // Closed however the close ends: a failed file is not written again.
+  open_ = false;
   try {
     buffer_->flush();
   } catch (...) {
@@ -20,12 +21,9 @@ void BufferedFile::close() {
       file_->close();
     } catch (...) {
     }
-    file_.reset();
     throw;
   }
-  // Let go however the close ends: a file that failed to close is not written again.
-  const std::unique_ptr<ListingFile> file = std::move(file_);
-  file->close();
+  file_->close();
 }
 
 void BufferedFile::abandon() noexcept {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "io/byte_sink.h"
@@ -11,29 +12,28 @@
 
 namespace lumvane {
 
-/// One kept for the listings of many programs, each opened in turn, keeps its buffer for all of them:
-/// making and freeing the buffer for each file would cost a small program's listing more than
-/// writing it does.
+/// One kept for the listings of many programs, each created in turn, keeps its buffer and, where the
+/// host can open it again, its file for all of them: making and freeing them for each listing would
+/// cost a small program more than writing its listing does.
 class BufferedFile : private ByteSink {
  public:
   BufferedFile() = default;
-  explicit BufferedFile(std::unique_ptr<ListingFile> file) : BufferedFile() { open(std::move(file)); }
   /// A file still open is closed with what it holds; a failure then changes nothing.
   ~BufferedFile() noexcept override { abandon(); }
 
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
-  /// Writes go to `file`, just created, from now on; the file open before, if any, is closed first
-  /// as by abandon().
-  void open(std::unique_ptr<ListingFile> file);
-  bool isOpen() const { return file_ != nullptr; }
+  /// Creates the listing file `name` in `files` (see FileSystem::createListing), which writes go to
+  /// from now on; the file open before, if any, is closed first as by abandon().
+  void create(FileSystem& files, const std::string& name);
+  bool isOpen() const { return open_; }
 
   /// Only while a file is open.
   OutputBuffer& out() { return *buffer_; }
 
   /// Writes out the buffer and closes the file, reporting a failure as RunError; the file is closed
-  /// and let go even when the write fails, and the buffer is empty. Does nothing when none is open.
+  /// even when the write fails, and the buffer is empty. Does nothing when none is open.
   void close();
   /// As close(), a failure dropped: for a run that has failed already, whose report has been given.
   void abandon() noexcept;
@@ -41,7 +41,9 @@ class BufferedFile : private ByteSink {
  private:
   void writeBytes(std::string_view bytes) override { file_->writeBytes(bytes); }
 
+  // Kept closed between listings, to be opened again.
   std::unique_ptr<ListingFile> file_;
+  bool open_ = false;
   // Made with the first file: a listing that is not asked for costs nothing.
   std::optional<OutputBuffer> buffer_;
 };

@@ -16,12 +16,12 @@ TEST(BufferedFile, EachFileOpenedInTurnGetsOnlyItsOwnBytesOnClose) {
   MemoryFileSystem files;
   BufferedFile file;
   EXPECT_FALSE(file.isOpen());
-  file.open(files.createListing("a.txt"));
+  file.create(files, "a.txt");
   file.out().append("first");
   EXPECT_EQ(files.files["a.txt"], "") << "held until the close";
   file.close();
   EXPECT_FALSE(file.isOpen());
-  file.open(files.createListing("b.txt"));
+  file.create(files, "b.txt");
   file.out().append("second");
   file.close();
   file.close();
@@ -34,7 +34,7 @@ TEST(BufferedFile, AFailedWriteIsReportedTheFileClosedAndNothingOfItReachesTheNe
   MemoryFileSystem files;
   files.limitRoom("full.txt", 3);
   BufferedFile file;
-  file.open(files.createListing("full.txt"));
+  file.create(files, "full.txt");
   file.out().append("overflowing");
   try {
     file.close();
@@ -44,7 +44,7 @@ TEST(BufferedFile, AFailedWriteIsReportedTheFileClosedAndNothingOfItReachesTheNe
   }
   EXPECT_FALSE(file.isOpen());
   EXPECT_EQ(files.files["full.txt"], "ove");
-  file.open(files.createListing("next.txt"));
+  file.create(files, "next.txt");
   file.out().append("own");
   file.close();
   EXPECT_EQ(files.files["next.txt"], "own");
@@ -54,13 +54,14 @@ TEST(BufferedFile, AFailedWriteIsReportedTheFileClosedAndNothingOfItReachesTheNe
 TEST(BufferedFile, AFileLeftOpenIsClosedWithWhatItHoldsWhenAbandonedOrReplacedOrGone) {
   MemoryFileSystem files;
   {
-    BufferedFile file(files.createListing("gone.txt"));
+    BufferedFile file;
+    file.create(files, "gone.txt");
     file.out().append("kept");
   }
   BufferedFile file;
-  file.open(files.createListing("left.txt"));
+  file.create(files, "left.txt");
   file.out().append("left");
-  file.open(files.createListing("taken.txt"));
+  file.create(files, "taken.txt");
   file.out().append("taken");
   file.abandon();
   EXPECT_FALSE(file.isOpen());

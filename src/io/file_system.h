@@ -36,6 +36,12 @@ class FileSystem {
   /// "Path/File access error" before anything is emptied: no file is written twice in a run, and the
   /// program never.
   virtual std::unique_ptr<ListingFile> createListing(const std::string& name) = 0;
+  /// The same into `file`, which holds a listing file closed before or nothing: a host whose files
+  /// can be opened again opens that one rather than making one for each listing of a long run. A
+  /// failure leaves `file` as it was.
+  virtual void createListingInto(const std::string& name, std::unique_ptr<ListingFile>& file) {
+    file = createListing(name);
+  }
 
   /// Another program's listing begins, as in a run of its own: the files read and created before are
   /// forgotten, so that only this program and its own listings are refused as listings.

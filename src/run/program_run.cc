@@ -22,11 +22,11 @@ void ProgramRun::open(std::string_view program, const std::string& listingStem) 
   // The name is made in the room of the one before.
   if (options_.writeText) {
     opening_.assign(listingStem).append(kTextExtension);
-    textFile_.open(files_.createListing(opening_));
+    textFile_.create(files_, opening_);
   }
   if (options_.writeHtml) {
     opening_.assign(listingStem).append(kPageExtension);
-    htmlFile_.open(files_.createListing(opening_));
+    htmlFile_.create(files_, opening_);
   }
 }
 

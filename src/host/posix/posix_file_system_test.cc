@@ -124,6 +124,41 @@ TEST_F(PosixFileSystemTest, ListingIsCreatedAndWritten) {
   EXPECT_EQ(contentOf("game.txt"), std::string("10 PRINT \"HI\"\r\n\0\xff", 17));
 }
 
+TEST_F(PosixFileSystemTest, AListingFileClosedIsOpenedAgainForTheNextAndAFailureLeavesItAsItWas) {
+  std::unique_ptr<ListingFile> listing = files_.createListing(path("a.txt"));
+  listing->writeBytes("first");
+  listing->close();
+  const ListingFile* const made = listing.get();
+  files_.createListingInto(path("b.txt"), listing);
+  EXPECT_EQ(listing.get(), made) << "the same file, opened again";
+  listing->writeBytes("second");
+  listing->close();
+  EXPECT_EQ(failureOf([&] { files_.createListingInto(path("no/such/folder.txt"), listing); },
+                      FaultSite::kOpenListing),
+            "Path not found");
+  EXPECT_EQ(listing.get(), made);
+  EXPECT_EQ(contentOf("a.txt"), "first");
+  EXPECT_EQ(contentOf("b.txt"), "second");
+
+  // Nothing yet, or a listing file of another kind: one of its own is made.
+  class Foreign : public ListingFile {
+   public:
+    void writeBytes(std::string_view) override {}
+    void close() override {}
+  };
+  std::unique_ptr<ListingFile> other = std::make_unique<Foreign>();
+  files_.createListingInto(path("c.txt"), other);
+  std::unique_ptr<ListingFile> none;
+  files_.createListingInto(path("d.txt"), none);
+  for (ListingFile* const made : {other.get(), none.get()}) {
+    ASSERT_NE(dynamic_cast<OutputFile*>(made), nullptr);
+    made->writeBytes("own");
+    made->close();
+  }
+  EXPECT_EQ(contentOf("c.txt"), "own");
+  EXPECT_EQ(contentOf("d.txt"), "own");
+}
+
 TEST_F(PosixFileSystemTest, ExistingListingIsEmptiedWhenOpened) {
   put("game.txt", "an old listing of this name");
   std::unique_ptr<ListingFile> listing = files_.createListing(path("game.txt"));
