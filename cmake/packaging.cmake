@@ -33,6 +33,9 @@ else()
                  "-DLUMVANE_NATIVE_GLYPH_DIR=/path/to/build/glyphs")
 endif()
 
+# The README's further reading, beside it where it is installed, so that its links lead somewhere.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${LUMVANE_INSTALL_DOC}/docs)
+
 # Text that is read where it is installed: compressed as Debian keeps it, or, for Windows, with
 # CR LF line ends that every editor there shows.
 find_program(LUMVANE_GZIP gzip)

@@ -41,6 +41,7 @@ class RecordingConsole : public Console {
   void write(std::string_view text) override { events.push_back(shown(color, std::string(text))); }
   /// Each piece of the line as an event in the colour of the run that holds it; the runs and pieces
   /// are kept in `piecesShown`. With `takesTextAlone`, as a plain stream would, the whole text as one event.
+  bool takesPieces() const override { return !takesTextAlone && asksForTextEnds; }
   void writeLine(const ScreenLine& line) override {
     if (takesTextAlone) {
       write(line.text());
@@ -106,6 +107,8 @@ class RecordingConsole : public Console {
   std::vector<ConsoleEvent> events;
   std::vector<LinePieces> piecesShown;
   bool takesTextAlone = false;
+  // Whether a listing is told that pieces are asked for, and so hands the ends the walk kept.
+  bool asksForTextEnds = true;
   std::deque<Key> keys;
   std::deque<std::string> lines;
   bool interactive = false;

@@ -29,12 +29,28 @@ struct ColorRun {
 /// begins with visible text, or is all blanks. Kept from line to line, so that its room is made once.
 class LinePieces {
  public:
+  LinePieces() = default;
+  /// A copy holds the ends itself, wherever the line's are: it outlives the line.
+  LinePieces(const LinePieces& other)
+      : runs_(other.runs_),
+        ends_(other.pieceEnds_, other.pieceEnds_ + other.pieceCount_),
+        runCount_(other.runCount_),
+        pieceEnds_(ends_.data()),
+        pieceCount_(other.pieceCount_) {}
+  LinePieces& operator=(const LinePieces& other) {
+    if (this != &other) *this = LinePieces(other);
+    return *this;
+  }
+  LinePieces(LinePieces&&) = default;
+  LinePieces& operator=(LinePieces&&) = default;
+
   /// Forgets the last line and makes room for one of at most `pieces` pieces, and so as many runs.
   void start(std::size_t pieces) {
     if (ends_.size() < pieces) {
       ends_.resize(pieces);
       runs_.resize(pieces);
     }
+    pieceEnds_ = ends_.data();
     pieceCount_ = 0;
     runCount_ = 0;
   }
@@ -42,19 +58,25 @@ class LinePieces {
   ColorRun* runRoom() { return runs_.data(); }
   std::uint32_t* pieceRoom() { return ends_.data(); }
   void finish(const ColorRun* runsEnd, const std::uint32_t* piecesEnd) {
+    finish(runsEnd, ends_.data(), static_cast<std::size_t>(piecesEnd - ends_.data()));
+  }
+  /// The same, the pieces' `count` ends found elsewhere, where they stay as long as the line does.
+  void finish(const ColorRun* runsEnd, const std::uint32_t* ends, std::size_t count) {
     runCount_ = static_cast<std::size_t>(runsEnd - runs_.data());
-    pieceCount_ = static_cast<std::size_t>(piecesEnd - ends_.data());
+    pieceEnds_ = ends;
+    pieceCount_ = count;
   }
 
   const ColorRun* runs() const { return runs_.data(); }
   std::size_t runCount() const { return runCount_; }
-  const std::uint32_t* pieceEnds() const { return ends_.data(); }
+  const std::uint32_t* pieceEnds() const { return pieceEnds_; }
   std::size_t pieceCount() const { return pieceCount_; }
 
  private:
   std::vector<ColorRun> runs_;
   std::vector<std::uint32_t> ends_;
   std::size_t runCount_ = 0;
+  const std::uint32_t* pieceEnds_ = nullptr;
   std::size_t pieceCount_ = 0;
 };
 
@@ -85,6 +107,9 @@ class Screen {
   virtual void endLine() = 0;
   /// Sends out whatever output is held back.
   virtual void flush() = 0;
+  /// True when every line's runs or pieces are asked for, so that a listing does well to have them
+  /// kept as the text is written, rather than work them out again.
+  virtual bool takesPieces() const { return false; }
 };
 
 /// A key as one character, or the character 0 and a PC scan code for function and cursor keys.

@@ -22,6 +22,7 @@ class ListingStream final : public Screen {
   void writeLine(const ScreenLine& line) override;
   void endLine() override;
   void flush() override { out_.flush(); }
+  bool takesPieces() const override { return coloured_; }
 
   /// Ends the line begun, if one is: a listing cut short by a failure leaves its last line open.
   void finishLine() {

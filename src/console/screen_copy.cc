@@ -14,7 +14,7 @@ constexpr int kFlowing = 0x100;
 constexpr int kColorMask = 0xFF;
 // Old lines are dropped from the buffers once there are this many times as many of them as of the
 // lines kept, and this many at least: what the kept ones hold is moved to the front that seldom.
-constexpr std::size_t kDropFactor = 3;
+constexpr std::size_t kDropFactor = 16;
 constexpr std::size_t kDropAtOnce = 64;
 // The room that lines of a listing take, on average and then some.
 constexpr std::size_t kTextPerLine = 96;

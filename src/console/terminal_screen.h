@@ -37,6 +37,7 @@ class TerminalScreen final : public ConsoleScreen {
   void writeLine(const ScreenLine& line) override;
   void endLine() override;
   void flush() override { out_.flush(); }
+  bool takesPieces() const override { return true; }
 
   void beginTyping() override;
   void showTyping(std::string_view text, std::size_t cursor) override;

@@ -37,6 +37,7 @@ class TextConsole final : public Console {
   void setColor(int pcColor) override { screen_->setColor(pcColor); }
   void write(std::string_view piece) override { screen_->write(piece); }
   void writeLine(const ScreenLine& line) override { screen_->writeLine(line); }
+  bool takesPieces() const override { return screen_->takesPieces(); }
   void endLine() override;
   void flush() override { out_.flush(); }
 

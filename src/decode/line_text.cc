@@ -9,18 +9,33 @@ namespace lumvane {
 
 std::string_view LineText::write(const LineNumberText& numberText, const LineRun* runs, std::size_t runCount,
                                  std::size_t byteCount) {
+  return keepEnds_ ? writeLine<true>(numberText, runs, runCount, byteCount)
+                   : writeLine<false>(numberText, runs, runCount, byteCount);
+}
+
+template <bool kKeepEnds>
+std::string_view LineText::writeLine(const LineNumberText& numberText, const LineRun* runs,
+                                     std::size_t runCount, std::size_t byteCount) {
   const CharTables& tables = charTables();
   // Room for every entry at its longest, and so for a whole slot copied at the last one. Grown
   // only: a smaller size would be filled again when a longer line comes.
   const std::size_t room = LineNumberText::kRoom + byteCount * CharTables::kLongestTextEntry;
   if (room_.size() < room) room_.resize(room);
+  if (kKeepEnds && ends_.size() < 1 + byteCount) ends_.resize(1 + byteCount);
   char* const start = room_.data();
   char* at = start;
+  // The ends are kept in the same loop as the text is written, where each is known anyway.
+  std::uint32_t* end = ends_.data();
+  auto keepEnd = [&] {
+    if constexpr (kKeepEnds) *end++ = static_cast<std::uint32_t>(at - start);
+  };
   std::memcpy(at, numberText.data(), LineNumberText::kRoom);
   at += numberText.size();
+  keepEnd();
   for (const LineRun* run = runs; run != runs + runCount; ++run) {
     if (run->kind == LineRun::kOpeningQuote || run->kind == LineRun::kClosingQuote) {
       *at++ = '"';
+      keepEnd();
       continue;
     }
     const bool inQuote = run->kind == LineRun::kInside;
@@ -30,6 +45,7 @@ std::string_view LineText::write(const LineNumberText& numberText, const LineRun
       // a call.
       std::memcpy(at, tables.textSlot(code, inQuote), CharTables::kLongestTextEntry);
       at += tables.textEntry(code, inQuote).size();
+      keepEnd();
     }
   }
   return std::string_view(start, static_cast<std::size_t>(at - start));

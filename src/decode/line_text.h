@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,19 @@ class LineText {
   std::string_view write(const LineNumberText& numberText, const LineRun* runs, std::size_t runCount,
                          std::size_t byteCount);
 
+  /// From now on each write also keeps where the number text and each byte's text end in it.
+  void keepEnds(bool keep) { keepEnds_ = keep; }
+  /// Those ends for the last write, 1 + byteCount of them; null when they are not kept.
+  const std::uint32_t* ends() const { return keepEnds_ ? ends_.data() : nullptr; }
+
  private:
+  template <bool kKeepEnds>
+  std::string_view writeLine(const LineNumberText& numberText, const LineRun* runs, std::size_t runCount,
+                             std::size_t byteCount);
+
   std::vector<char> room_;
+  bool keepEnds_ = false;
+  std::vector<std::uint32_t> ends_;
 };
 
 }  // namespace lumvane

@@ -125,4 +125,46 @@ TEST(LineText, RandomLinesOneAfterAnotherAsThePlainFormWritesThem) {
   }
 }
 
+// Kept ends, against the plain form's: the number text's end, then after each byte its entry's.
+TEST(LineText, KeptEndsAreWhereTheNumberAndEachEntryEnd) {
+  std::mt19937 random(2);
+  LineText text;
+  text.keepEnds(true);
+  for (int lineIndex = 0; lineIndex < 100; ++lineIndex) {
+    Line line;
+    line.number = random() % 65536;
+    for (const LineRun::Kind kind : {LineRun::kOutside, LineRun::kOpeningQuote, LineRun::kInside,
+                                     LineRun::kClosingQuote, LineRun::kOutside}) {
+      std::string bytes(kind == LineRun::kOpeningQuote || kind == LineRun::kClosingQuote ? 0 : random() % 40,
+                        ' ');
+      for (char& byte : bytes) {
+        do {
+          byte = static_cast<char>(random() % 256);
+        } while (byte == '"');
+      }
+      if (bytes.empty() && kind != LineRun::kOpeningQuote && kind != LineRun::kClosingQuote) continue;
+      line.kinds.push_back(kind);
+      line.bytes.push_back(bytes.empty() ? std::string("\"") : bytes);
+    }
+    std::vector<std::uint32_t> expected{static_cast<std::uint32_t>(std::to_string(line.number).size() + 1)};
+    for (std::size_t i = 0; i < line.kinds.size(); ++i) {
+      for (const char byte : line.bytes[i]) {
+        const bool quote = line.kinds[i] == LineRun::kOpeningQuote || line.kinds[i] == LineRun::kClosingQuote;
+        expected.push_back(expected.back() + (quote ? 1
+                                                    : static_cast<std::uint32_t>(
+                                                          charTables()
+                                                              .textEntry(static_cast<std::uint8_t>(byte),
+                                                                         line.kinds[i] == LineRun::kInside)
+                                                              .size())));
+      }
+    }
+    SCOPED_TRACE(lineIndex);
+    ASSERT_EQ(written(text, line), plainText(line));
+    ASSERT_NE(text.ends(), nullptr);
+    ASSERT_EQ(std::vector<std::uint32_t>(text.ends(), text.ends() + expected.size()), expected);
+  }
+  text.keepEnds(false);
+  EXPECT_EQ(text.ends(), nullptr);
+}
+
 }  // namespace lumvane

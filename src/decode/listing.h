@@ -45,6 +45,9 @@ struct ProgramLine {
   /// The line as the text file and the screen show it: the number text, then each body byte's text
   /// entry, a quote as itself.
   std::string_view text;
+  /// Where in `text` the number text ends, then where each body byte's text ends: 1 + byteCount
+  /// offsets when a listing asked for them (Listing::wantsTextEnds), otherwise none.
+  const std::uint32_t* textEnds = nullptr;
   /// The link word the record holds, and the address of the byte after its end byte, which is where
   /// a link that the machine made points.
   std::uint16_t storedLink = 0;
@@ -64,6 +67,9 @@ class Listing {
  public:
   virtual ~Listing() = default;
 
+  /// True when the listing takes each line's text ends, which the walk then keeps as it writes the
+  /// text, where each is known anyway.
+  virtual bool wantsTextEnds() const { return false; }
   virtual void writeHead() {}
   /// "LOAD address $" and four upper-case hexadecimal digits.
   virtual void writeLoadAddress(std::string_view loadAddressLine) = 0;

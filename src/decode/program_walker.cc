@@ -51,6 +51,9 @@ LineNumberText::LineNumberText(unsigned lineNumber) {
 }
 
 void ProgramWalker::walkProgram() {
+  bool keepEnds = false;
+  for (const Listing* listing : listings_) keepEnds = keepEnds || listing->wantsTextEnds();
+  text_.keepEnds(keepEnds);
   for (Listing* listing : listings_) listing->writeHead();
   recordAddress_ = reader_.readWord();
   const LoadAddressText loadAddressLine(recordAddress_);
@@ -72,10 +75,9 @@ bool ProgramWalker::walkLine() {
   // Where the next record starts: after the link, the line number, the body and its end byte.
   const auto nextAddress = static_cast<std::uint16_t>(recordAddress_ + 4 + body.bytes.size() + 1);
   recordAddress_ = nextAddress;
-  const ProgramLine line{numberText,   runs_.data(),
-                         runs_.size(), body.bytes.size(),
-                         body.ended,   text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size()),
-                         link,         nextAddress};
+  const std::string_view text = text_.write(numberText, runs_.data(), runs_.size(), body.bytes.size());
+  const ProgramLine line{numberText, runs_.data(), runs_.size(), body.bytes.size(), body.ended,
+                         text,       text_.ends(), link,         nextAddress};
   for (Listing* listing : listings_) listing->writeLine(line);
   // At the size limit the line stays unfinished: the read of its end byte fails.
   if (!body.ended) reader_.readByte();

@@ -16,65 +16,86 @@ constexpr int kLookColors[] = {0, kPcBrightWhite, kPcRed, kPcGreen, kPcBlue};
 static_assert(CharTables::kBlank == 0 && CharTables::kPlain == 1 && CharTables::kKeyword == 2 &&
               CharTables::kQuoted == 3);
 
-// How much room one byte's text takes, and how it looks.
-struct ByteText {
-  std::uint32_t size;
-  int look;
-};
-
-// The pieces and colour runs of a program line: the number blue, keywords red, quotes and what
-// they hold green, the rest bright white; the number and each byte's text a piece. `textOf(code,
-// inQuote)` is the size and look of the next byte's text in turn, a quote's too; a new run begins
-// where visible text looks otherwise. A quote is quoted text, a piece of one byte.
-template <typename TextOf>
-void piecesOfLine(const ProgramLine& line, LinePieces& into, TextOf textOf) {
-  // A piece for the number and one for each byte, and so at most as many runs.
+// The colour runs of a program line whose number text ends at ends[0] and whose byte i's text ends at
+// ends[1 + i]: the number blue, keywords red, quotes and what they hold green, the rest bright white;
+// the number and each byte's text a piece. A new run begins where visible text looks otherwise.
+// `outsideLook(code, ends)` is how the text of an unquoted byte looks, `ends` pointing at where it
+// starts. Quoted text needs no look of its own: it is quoted or blank, and its opening quote has set
+// the quoted look already.
+template <typename OutsideLook>
+void piecesOfLine(const ProgramLine& line, const std::uint32_t* ends, LinePieces& into,
+                  OutsideLook outsideLook) {
+  // At most one run for the number and one for each byte.
   into.start(1 + line.byteCount);
   ColorRun* run = into.runRoom();
-  std::uint32_t* end = into.pieceRoom();
-  auto at = static_cast<std::uint32_t>(line.numberText.size());
-  *end++ = at;
+  const std::uint32_t* start = ends;
   int look = kNumberLook;
   for (const LineRun& part : line) {
-    const bool inQuote = part.kind == LineRun::kInside || part.kind == LineRun::kClosingQuote;
-    if (part.kind == LineRun::kOpeningQuote || part.kind == LineRun::kClosingQuote) {
-      textOf(0x22, inQuote);
-      if (look != CharTables::kQuoted) {
-        *run++ = ColorRun{at, kLookColors[look]};
-        look = CharTables::kQuoted;
-      }
-      *end++ = ++at;
-      continue;
+    switch (part.kind) {
+      case LineRun::kOpeningQuote:
+      case LineRun::kClosingQuote:
+        if (look != CharTables::kQuoted) {
+          *run++ = ColorRun{*start, kLookColors[look]};
+          look = CharTables::kQuoted;
+        }
+        ++start;
+        break;
+      case LineRun::kInside:
+        start += part.bytes.size();
+        break;
+      case LineRun::kOutside:
+        for (const char byte : part.bytes) {
+          const int byteLook = outsideLook(static_cast<std::uint8_t>(byte), start);
+          if (byteLook != look && byteLook != CharTables::kBlank) {
+            *run++ = ColorRun{*start, kLookColors[look]};
+            look = byteLook;
+          }
+          ++start;
+        }
+        break;
     }
+  }
+  *run++ = ColorRun{*start, kLookColors[look]};
+  into.finish(run, ends, 1 + line.byteCount);
+}
+
+// Where the number text and each byte's text end in the ordinary text, worked out from the sizes of
+// the entries, for a walk that did not keep them.
+const std::uint32_t* textEndsOf(const ProgramLine& line, std::vector<std::uint32_t>& room) {
+  const CharTables& tables = charTables();
+  if (room.size() < 1 + line.byteCount) room.resize(1 + line.byteCount);
+  std::uint32_t* end = room.data();
+  auto at = static_cast<std::uint32_t>(line.numberText.size());
+  *end++ = at;
+  for (const LineRun& part : line) {
+    const bool inQuote = part.kind == LineRun::kInside;
     for (const char byte : part.bytes) {
-      const ByteText text = textOf(static_cast<std::uint8_t>(byte), inQuote);
-      if (text.look != look && text.look != CharTables::kBlank) {
-        *run++ = ColorRun{at, kLookColors[look]};
-        look = text.look;
-      }
-      at += text.size;
+      at += part.kind == LineRun::kOpeningQuote || part.kind == LineRun::kClosingQuote
+                ? 1
+                : tables.textSize[inQuote][static_cast<std::uint8_t>(byte)];
       *end++ = at;
     }
   }
-  *run++ = ColorRun{at, kLookColors[look]};
-  into.finish(run, end);
+  return room.data();
 }
 
 // A program line as the screen takes it, in the ordinary listing's text.
 class ListingLine final : public ScreenLine {
  public:
-  explicit ListingLine(const ProgramLine& line) : line_(line) {}
+  ListingLine(const ProgramLine& line, std::vector<std::uint32_t>& endsRoom)
+      : line_(line), endsRoom_(endsRoom) {}
 
   std::string_view text() const override { return line_.text; }
   void piecesOf(LinePieces& into) const override {
-    const CharTables& tables = charTables();
-    piecesOfLine(line_, into, [&tables](std::uint8_t code, bool inQuote) {
-      return ByteText{tables.textSize[inQuote][code], tables.look(code, inQuote)};
-    });
+    const CharTables::Look* const looks = charTables().looks[0].data();
+    const std::uint32_t* const ends =
+        line_.textEnds != nullptr ? line_.textEnds : textEndsOf(line_, endsRoom_);
+    piecesOfLine(line_, ends, into, [looks](std::uint8_t code, const std::uint32_t*) { return looks[code]; });
   }
 
  private:
   const ProgramLine& line_;
+  std::vector<std::uint32_t>& endsRoom_;
 };
 
 // The same line in another style: each byte's text is where the styled text's ends say.
@@ -86,17 +107,11 @@ class StyledListingLine final : public ScreenLine {
   std::string_view text() const override { return text_; }
   void piecesOf(LinePieces& into) const override {
     const CharTables& tables = charTables();
-    std::size_t next = 1;
-    piecesOfLine(line_, into, [this, &next, &tables](std::uint8_t code, bool inQuote) {
-      const std::uint32_t start = ends_[next - 1];
-      const std::uint32_t stop = ends_[next++];
+    piecesOfLine(line_, ends_.data(), into, [this, &tables](std::uint8_t code, const std::uint32_t* start) {
       // A styled text can show a blank where the ordinary one shows none, and the other way round.
-      const bool blank = text_.substr(start, stop - start).find_first_not_of(' ') == std::string_view::npos;
-      const int look = blank                    ? CharTables::kBlank
-                       : inQuote                ? CharTables::kQuoted
-                       : tables.isKeyword(code) ? CharTables::kKeyword
-                                                : CharTables::kPlain;
-      return ByteText{stop - start, look};
+      const bool blank =
+          text_.substr(start[0], start[1] - start[0]).find_first_not_of(' ') == std::string_view::npos;
+      return blank ? CharTables::kBlank : tables.isKeyword(code) ? CharTables::kKeyword : CharTables::kPlain;
     });
   }
 
@@ -108,6 +123,8 @@ class StyledListingLine final : public ScreenLine {
 
 }  // namespace
 
+bool ConsoleListing::wantsTextEnds() const { return style_.ordinary() && screen_.takesPieces(); }
+
 void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
   screen_.write(loadAddressLine);
   screen_.endLine();
@@ -115,7 +132,7 @@ void ConsoleListing::writeLoadAddress(std::string_view loadAddressLine) {
 
 void ConsoleListing::writeLine(const ProgramLine& line) {
   if (style_.ordinary()) {
-    screen_.writeLine(ListingLine(line));
+    screen_.writeLine(ListingLine(line, textEnds_));
   } else {
     const std::string_view text = styled_.write(line, style_);
     screen_.writeLine(StyledListingLine(line, text, styled_.ends()));

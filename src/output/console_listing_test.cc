@@ -149,15 +149,20 @@ TEST(ConsoleListing, ScreenThatTakesTheTextAloneGetsEachLineWhole) {
   EXPECT_EQ(listed(console, programFile({{10, "\x99 \"HI\""}, {20, "\"\x93"}})), expected);
 }
 
-// Every code after a plain byte and after a keyword, then inside quotes, the quote left open at the end.
+// Every code after a plain byte and after a keyword, then inside quotes, the quote left open at the end;
+// with the text ends that the walk keeps for a screen that takes pieces, and with those worked out here.
 TEST(ConsoleListing, EveryCodeOnEverySideAsThePlainFormShowsIt) {
   std::vector<NumberedLine> lines;
   for (int code = 1; code < kCodeCount; ++code) {
     const char c = static_cast<char>(code);
     lines.push_back({static_cast<unsigned>(code), std::string{'A', c, '\x99', c, '"', c}});
   }
-  RecordingConsole console;
-  EXPECT_EQ(listed(console, programFile(lines)), referenceOf(lines));
+  for (const bool endsKept : {true, false}) {
+    SCOPED_TRACE(endsKept ? "ends kept by the walk" : "ends worked out by the listing");
+    RecordingConsole console;
+    console.asksForTextEnds = endsKept;
+    EXPECT_EQ(listed(console, programFile(lines)), referenceOf(lines));
+  }
 }
 
 TEST(ConsoleListing, GeneratedProgramsAsThePlainFormShowsThem) {
@@ -168,6 +173,9 @@ TEST(ConsoleListing, GeneratedProgramsAsThePlainFormShowsThem) {
     ASSERT_GT(lines.size(), 10u);
     RecordingConsole console;
     EXPECT_EQ(listed(console, file), referenceOf(lines));
+    RecordingConsole unkept;
+    unkept.asksForTextEnds = false;
+    EXPECT_EQ(listed(unkept, file), referenceOf(lines));
     // Pieces joined, the plain stream shows the same lines.
     PlainRecordingConsole plain;
     EXPECT_EQ(listed(plain, file).size(), 2 * (lines.size() + 1));
