@@ -130,10 +130,11 @@ class Batch : public StopQuestion {
 
   const CommandLineOptions& options_;
   const CommandLineHost& host_;
+  // What "-" is shown as: a string of its own, so that a shown name is never a copy.
   const std::string standardInputName_{kStandardInputName};
   // The dialogue's answers that the options give, the same for every program but its name.
   RunOptions runOptions_;
-  // Made in place for each program that needs one.
+  // The listing files' names in the output folder, each made in the room of the one before.
   std::string stem_;
   ProgressLine progress_;
   ClearingSink clearing_;
