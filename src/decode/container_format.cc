@@ -8,6 +8,7 @@ namespace lumvane {
 
 namespace {
 
+constexpr char kSignatureStart = 'C';
 constexpr std::size_t kExtensionSize = 4;
 constexpr std::string_view kTapeArchiveExtension = ".t64";
 constexpr std::string_view kDiskImageExtensions[] = {".d64", ".d71", ".d81"};
@@ -33,9 +34,12 @@ Extension extensionOf(std::string_view name) {
 }  // namespace
 
 ContainerFormat containerFormatOf(std::string_view fileName, std::string_view head) {
-  if (Pc64File::hasSignature(head)) return ContainerFormat::kPc64File;
+  // Both signatures begin with this byte; a program file begins with its load address, whose low
+  // byte is seldom it, so most are told apart without a comparison of either signature.
+  const bool signable = !head.empty() && head[0] == kSignatureStart;
+  if (signable && Pc64File::hasSignature(head)) return ContainerFormat::kPc64File;
   const Extension extension = extensionOf(fileName);
-  if (TapeArchive::hasSignature(head) || extension.is(kTapeArchiveExtension))
+  if ((signable && TapeArchive::hasSignature(head)) || extension.is(kTapeArchiveExtension))
     return ContainerFormat::kTapeArchive;
   for (const std::string_view known : kDiskImageExtensions) {
     if (extension.is(known)) return ContainerFormat::kDiskImage;
