@@ -11,6 +11,11 @@ namespace {
 
 using Action = ParsedCommandLine::Action;
 
+// As views, which a string compares with in place: a comparison with a C string is a call that
+// measures it first, once for every FILE of a long command line.
+constexpr std::string_view kStandardInputOperand = "-";
+constexpr std::string_view kEndOfOptions = "--";
+
 enum class Argument { kNone, kRequired, kOptional };
 
 // What an option does to the options, given its argument (null when it has none); empty, or what is
@@ -169,9 +174,9 @@ void Reader::readAll() {
   bool optionsEnded = false;
   while (next_ < arguments_.size()) {
     const std::string& argument = arguments_[next_++];
-    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+    if (optionsEnded || argument == kStandardInputOperand || argument.empty() || argument[0] != '-') {
       parsed_.options.files.push_back(argument);
-    } else if (argument == "--") {
+    } else if (argument == kEndOfOptions) {
       optionsEnded = true;
     } else if (argument[1] == '-' ? !readLong(argument) : !readShorts(argument)) {
       return;
@@ -190,7 +195,7 @@ void Reader::readAll() {
   }
   if (options.writeText || options.writeHtml) {
     for (const std::string& file : options.files) {
-      if (file == "-") {
+      if (file == kStandardInputOperand) {
         fail("standard input ('-') has no name for a listing file: -t, -p and -g need a FILE");
         return;
       }
