@@ -77,9 +77,8 @@ void PosixFileSystem::readProgramInto(const std::string& name, std::size_t limit
   const bool regular = S_ISREG(status.st_mode);
   const auto fileSize = static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
   const std::size_t wanted = regular && fileSize < limit ? fileSize : limit;
-  // Room made without copying the bytes held before into it, and without zeroing those that the
-  // read overwrites anyway: the last program's room usually has space enough.
-  if (bytes.capacity() < wanted) bytes.clear();
+  // Emptied first, so that none of the bytes held before is copied on the way.
+  bytes.clear();
   bytes.resize(wanted);
   std::size_t total = 0;
   while (total < wanted) {
