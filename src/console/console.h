@@ -30,7 +30,8 @@ struct ColorRun {
 class LinePieces {
  public:
   LinePieces() = default;
-  /// A copy holds the ends itself, wherever the line's are: it outlives the line.
+  /// A copy holds the ends itself, wherever the line's are, since it may outlive the line; so does
+  /// one moved, which is copied.
   LinePieces(const LinePieces& other)
       : runs_(other.runs_),
         ends_(other.pieceEnds_, other.pieceEnds_ + other.pieceCount_),
@@ -38,11 +39,15 @@ class LinePieces {
         pieceEnds_(ends_.data()),
         pieceCount_(other.pieceCount_) {}
   LinePieces& operator=(const LinePieces& other) {
-    if (this != &other) *this = LinePieces(other);
+    if (this != &other) {
+      runs_ = other.runs_;
+      ends_.assign(other.pieceEnds_, other.pieceEnds_ + other.pieceCount_);
+      runCount_ = other.runCount_;
+      pieceEnds_ = ends_.data();
+      pieceCount_ = other.pieceCount_;
+    }
     return *this;
   }
-  LinePieces(LinePieces&&) = default;
-  LinePieces& operator=(LinePieces&&) = default;
 
   /// Forgets the last line and makes room for one of at most `pieces` pieces, and so as many runs.
   void start(std::size_t pieces) {
