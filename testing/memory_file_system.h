@@ -18,13 +18,13 @@ namespace lumvane {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  std::string readProgram(const std::string& name, std::size_t limit) override {
+  void readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) override {
     opened.push_back(name);
     readLimits.push_back(limit);
     failIfTold(name);
     const auto found = files.find(name);
     if (found == files.end()) throw RunError("File not found", FaultSite::kOpenProgram);
-    return found->second.substr(0, limit);
+    bytes.assign(found->second, 0, limit);
   }
 
   std::unique_ptr<ListingFile> createListing(const std::string& name) override {

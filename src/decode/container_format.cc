@@ -8,24 +8,41 @@ namespace lumvane {
 
 namespace {
 
-bool endsWithInAnyCase(std::string_view name, std::string_view extension) {
-  if (name.size() < extension.size()) return false;
-  const std::string_view end = name.substr(name.size() - extension.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    const char c = (end[i] >= 'A' && end[i] <= 'Z') ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
-    if (c != extension[i]) return false;
+constexpr char kSignatureStart = 'C';
+constexpr std::size_t kExtensionSize = 4;
+constexpr std::string_view kTapeArchiveExtension = ".t64";
+constexpr std::string_view kDiskImageExtensions[] = {".d64", ".d71", ".d81"};
+
+// The name's last four bytes in lower case, which every extension known here has: each program of a
+// batch is looked at once, not once for each extension.
+struct Extension {
+  char bytes[kExtensionSize] = {};
+  bool is(std::string_view extension) const { return extension == std::string_view(bytes, kExtensionSize); }
+};
+
+Extension extensionOf(std::string_view name) {
+  Extension extension;
+  if (name.size() < kExtensionSize) return extension;
+  name.remove_prefix(name.size() - kExtensionSize);
+  for (std::size_t i = 0; i < kExtensionSize; ++i) {
+    const char c = name[i];
+    extension.bytes[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return true;
+  return extension;
 }
 
 }  // namespace
 
 ContainerFormat containerFormatOf(std::string_view fileName, std::string_view head) {
-  if (Pc64File::hasSignature(head)) return ContainerFormat::kPc64File;
-  if (TapeArchive::hasSignature(head) || endsWithInAnyCase(fileName, ".t64"))
+  // Both signatures begin with this byte; a program file begins with its load address, whose low
+  // byte is seldom it, so most are told apart without a comparison of either signature.
+  const bool signable = !head.empty() && head[0] == kSignatureStart;
+  if (signable && Pc64File::hasSignature(head)) return ContainerFormat::kPc64File;
+  const Extension extension = extensionOf(fileName);
+  if ((signable && TapeArchive::hasSignature(head)) || extension.is(kTapeArchiveExtension))
     return ContainerFormat::kTapeArchive;
-  for (const std::string_view extension : {".d64", ".d71", ".d81"}) {
-    if (endsWithInAnyCase(fileName, extension)) return ContainerFormat::kDiskImage;
+  for (const std::string_view known : kDiskImageExtensions) {
+    if (extension.is(known)) return ContainerFormat::kDiskImage;
   }
   return ContainerFormat::kNone;
 }

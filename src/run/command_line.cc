@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "version.h"
 
@@ -9,6 +10,11 @@ namespace lumvane {
 namespace {
 
 using Action = ParsedCommandLine::Action;
+
+// As views, which a string compares with in place: a comparison with a C string is a call that
+// measures it first, once for every FILE of a long command line.
+constexpr std::string_view kStandardInputOperand = "-";
+constexpr std::string_view kEndOfOptions = "--";
 
 enum class Argument { kNone, kRequired, kOptional };
 
@@ -137,9 +143,14 @@ class Reader {
  public:
   explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
-  ParsedCommandLine read();
+  /// Once: what is read is handed over whole, rather than copied with every FILE in it.
+  ParsedCommandLine read() && {
+    readAll();
+    return std::move(parsed_);
+  }
 
  private:
+  void readAll();
   // Each returns false when the reading ends here: at --help or --version, or at a mistake.
   bool readLong(const std::string& argument);
   bool readShorts(const std::string& argument);
@@ -157,38 +168,39 @@ class Reader {
   ParsedCommandLine parsed_;
 };
 
-ParsedCommandLine Reader::read() {
+void Reader::readAll() {
+  // Most arguments of a long command line are FILEs.
+  parsed_.options.files.reserve(arguments_.size());
   bool optionsEnded = false;
   while (next_ < arguments_.size()) {
     const std::string& argument = arguments_[next_++];
-    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+    if (optionsEnded || argument == kStandardInputOperand || argument.empty() || argument[0] != '-') {
       parsed_.options.files.push_back(argument);
-    } else if (argument == "--") {
+    } else if (argument == kEndOfOptions) {
       optionsEnded = true;
     } else if (argument[1] == '-' ? !readLong(argument) : !readShorts(argument)) {
-      return parsed_;
+      return;
     }
   }
   const CommandLineOptions& options = parsed_.options;
   if (options.files.empty()) {
     fail("missing file operand");
-    return parsed_;
+    return;
   }
   // Only the ordinary names and codes are read back.
   if (options.style.exact && (options.style.charset != Charset::kUpper || options.style.unicode)) {
     fail(std::string("'--exact' lists in the upper-case set without Unicode: not with '") +
          (options.style.unicode ? "--unicode" : "--charset=lower") + "'");
-    return parsed_;
+    return;
   }
   if (options.writeText || options.writeHtml) {
     for (const std::string& file : options.files) {
-      if (file == "-") {
+      if (file == kStandardInputOperand) {
         fail("standard input ('-') has no name for a listing file: -t, -p and -g need a FILE");
-        return parsed_;
+        return;
       }
     }
   }
-  return parsed_;
 }
 
 bool Reader::readLong(const std::string& argument) {

@@ -50,15 +50,6 @@ bool endsWithProgramExtension(std::string_view name) {
   return true;
 }
 
-// The listing files' names without their extensions: beside the program, or in `folder`.
-std::string listingStemOf(const std::string& name, const std::string& folder) {
-  if (folder.empty()) return name;
-  const std::size_t cut = name.find_last_of(kFolderSeparators);
-  const std::string leaf = cut == std::string::npos ? name : name.substr(cut + 1);
-  const bool separated = kFolderSeparators.find(folder.back()) != std::string_view::npos;
-  return separated ? folder + leaf : folder + "/" + leaf;
-}
-
 std::uint64_t steadyMs() {
   using namespace std::chrono;
   return static_cast<std::uint64_t>(
@@ -91,6 +82,7 @@ class Batch : public StopQuestion {
                                                               : *host.standardOutput,
                 colourWanted()),
         listing_(screen_, options.style),
+        program_(*host.files, runOptions_),
         clock_(host.clockMs ? host.clockMs : std::function<std::uint64_t()>(steadyMs)) {
     runOptions_.writeText = options.writeText;
     runOptions_.writeHtml = options.writeHtml;
@@ -117,14 +109,18 @@ class Batch : public StopQuestion {
                   const std::string& shown);
   /// Lists one program, shown as `shown` in its header and its messages, into the listing files
   /// `listingStem` with their extensions; false when it failed, reported.
-  bool listProgram(std::string bytes, const std::string& shown, const std::string& listingStem, bool headed);
-  /// The program's bytes, from FILE or, when there is no such file, from FILE.prg; `withExtension`
-  /// tells that a failure is about the second.
-  std::string readProgram(const std::string& file, bool& withExtension);
-  static std::string shownName(const std::string& file) {
-    return file == kStandardInputOperand ? std::string(kStandardInputName) : file;
+  bool listProgram(std::string_view bytes, const std::string& shown, const std::string& listingStem,
+                   bool headed);
+  /// Reads the program's bytes into programBytes_, from FILE or, when there is no such file, from
+  /// FILE.prg; `withExtension` tells that a failure is about the second.
+  void readProgram(const std::string& file, bool& withExtension);
+  const std::string& shownName(const std::string& file) const {
+    return file == kStandardInputOperand ? standardInputName_ : file;
   }
-  std::string readStandardInput();
+  /// The listing files' names without their extensions, for the program named `baseName`.
+  const std::string& listingStem(const std::string& baseName);
+  /// Reads the program's bytes into programBytes_ from standard input.
+  void readStandardInput();
   void report(const std::string& name, const std::string& message);
   /// A warning, not a failure: the program made from the exact listing differs in its links.
   void reportStaleLinks(const std::string& shown, std::size_t count);
@@ -134,13 +130,19 @@ class Batch : public StopQuestion {
 
   const CommandLineOptions& options_;
   const CommandLineHost& host_;
+  // What "-" is shown as: a string of its own, so that a shown name is never a copy.
+  const std::string standardInputName_{kStandardInputName};
   // The dialogue's answers that the options give, the same for every program but its name.
   RunOptions runOptions_;
+  // The listing files' names in the output folder, each made in the room of the one before.
+  std::string stem_;
   ProgressLine progress_;
   ClearingSink clearing_;
   ListingStream screen_;
   ConsoleListing listing_;
-  // One walk's room for every program, rather than one made for each.
+  // One program's bytes, files and walk's room for every program, rather than made for each.
+  std::string programBytes_;
+  ProgramRun program_;
   WalkRoom walkRoom_;
   std::function<std::uint64_t()> clock_;
   std::uint64_t startMs_ = 0;
@@ -174,12 +176,16 @@ int Batch::run() {
 bool Batch::listOne(const std::string& file) {
   const bool fromInput = file == kStandardInputOperand;
   bool withExtension = false;
-  std::string bytes;
+  std::string& bytes = programBytes_;
   try {
     // Each FILE is a run of its own: only its own program and listings are refused as listings.
     host_.files->startProgram();
     try {
-      bytes = fromInput ? readStandardInput() : readProgram(file, withExtension);
+      if (fromInput) {
+        readStandardInput();
+      } else {
+        readProgram(file, withExtension);
+      }
     } catch (const RunError& error) {
       // IMAGE:NAME names no file, but a program in the container IMAGE.
       if (fromInput || withExtension || file.find(':') == std::string::npos) throw;
@@ -190,7 +196,9 @@ bool Batch::listOne(const std::string& file) {
         throw RunError(std::string(kFileNotFound), error.site());
       return listMember(*container, container->namedMember(), options_.files.size() > 1, file);
     }
-    const std::string read = withExtension ? file + std::string(kProgramExtension) : file;
+    const std::string withPrg = withExtension ? file + std::string(kProgramExtension) : std::string();
+    // The name of the file read.
+    const std::string& read = withExtension ? withPrg : file;
     const std::string_view head = std::string_view(bytes).substr(0, kContainerSignatureSize);
     // Standard input can hold one program only, so of the containers only a PC64 file is read there.
     const ContainerFormat format =
@@ -207,7 +215,7 @@ bool Batch::listOne(const std::string& file) {
     if (format == ContainerFormat::kPc64File) {
       // The header is no part of the program, which may be as long as a program file is.
       if (!fromInput && bytes.size() >= ProgramFileReader::kByteLimit) {
-        bytes = host_.files->readProgram(read, ProgramFileReader::kByteLimit + Pc64File::kHeaderSize);
+        host_.files->readProgramInto(read, ProgramFileReader::kByteLimit + Pc64File::kHeaderSize, bytes);
       }
       bytes = Pc64File(bytes).program(0);
     }
@@ -222,11 +230,19 @@ bool Batch::listOne(const std::string& file) {
     reportAfterListing(shownName(file), "Out of memory");
     return false;
   }
-  runOptions_.baseName = fromInput ? std::string() : baseNameOf(file);
-  const std::string stem = options_.outputDir.empty()
-                               ? runOptions_.baseName
-                               : listingStemOf(runOptions_.baseName, options_.outputDir);
-  return listProgram(std::move(bytes), shownName(file), stem, options_.files.size() > 1);
+  runOptions_.baseName.assign(fromInput ? std::string_view() : baseNameOf(file));
+  return listProgram(bytes, shownName(file), listingStem(runOptions_.baseName), options_.files.size() > 1);
+}
+
+const std::string& Batch::listingStem(const std::string& baseName) {
+  if (options_.outputDir.empty()) return baseName;
+  const std::string& folder = options_.outputDir;
+  const std::size_t cut = baseName.find_last_of(kFolderSeparators);
+  const std::string_view leaf = std::string_view(baseName).substr(cut == std::string::npos ? 0 : cut + 1);
+  stem_.assign(folder);
+  if (kFolderSeparators.find(folder.back()) == std::string_view::npos) stem_ += '/';
+  stem_ += leaf;
+  return stem_;
 }
 
 bool Batch::listMember(const ContainerOperand& container, std::size_t index, bool headed,
@@ -242,50 +258,53 @@ bool Batch::listMember(const ContainerOperand& container, std::size_t index, boo
     return false;
   }
   runOptions_.baseName = shown;
-  return listProgram(std::move(bytes), shown, container.listingStem(index), headed);
+  return listProgram(bytes, shown, container.listingStem(index), headed);
 }
 
-bool Batch::listProgram(std::string bytes, const std::string& shown, const std::string& listingStem,
+bool Batch::listProgram(std::string_view bytes, const std::string& shown, const std::string& listingStem,
                         bool headed) {
-  ProgramRun program(*host_.files, runOptions_);
   try {
-    program.open(std::move(bytes), listingStem);
+    program_.open(bytes, listingStem);
     if (!options_.quiet && headed) {
       if (listedBefore_) screen_.endLine();
-      screen_.write("==> " + shown + " <==");
+      screen_.write("==> ");
+      screen_.write(shown);
+      screen_.write(" <==");
       screen_.endLine();
     }
     listedBefore_ = true;
-    program.listAndClose(options_.quiet ? nullptr : &listing_, *this, walkRoom_);
-    if (program.staleLinks() != 0) reportStaleLinks(shown, program.staleLinks());
+    program_.listAndClose(options_.quiet ? nullptr : &listing_, *this, walkRoom_);
+    if (program_.staleLinks() != 0) reportStaleLinks(shown, program_.staleLinks());
     // A progress line on the same terminal comes back only once the listing is out.
     if (host_.errorIsTerminal && host_.outputIsTerminal) screen_.flush();
     return true;
   } catch (const RunError& error) {
-    program.abandon();
+    program_.abandon();
     if (error.site() == FaultSite::kConsoleOutput) {
       outputFailed_ = true;
       report("standard output", error.what());
       return false;
     }
-    reportAfterListing(error.site() == FaultSite::kOpenListing ? program.failedListing() : shown,
+    reportAfterListing(error.site() == FaultSite::kOpenListing ? program_.failedListing() : shown,
                        error.what());
   } catch (const std::bad_alloc&) {
-    program.abandon();
+    program_.abandon();
     report(shown, "Out of memory");
   }
   return false;
 }
 
-std::string Batch::readProgram(const std::string& file, bool& withExtension) {
+void Batch::readProgram(const std::string& file, bool& withExtension) {
   try {
-    return host_.files->readProgram(file, ProgramFileReader::kByteLimit);
+    host_.files->readProgramInto(file, ProgramFileReader::kByteLimit, programBytes_);
+    return;
   } catch (const RunError& error) {
     // As in the dialogue, a name without its extension finds the program with it.
     if (error.what() != kFileNotFound || endsWithProgramExtension(file)) throw;
   }
   try {
-    return host_.files->readProgram(file + std::string(kProgramExtension), ProgramFileReader::kByteLimit);
+    host_.files->readProgramInto(file + std::string(kProgramExtension), ProgramFileReader::kByteLimit,
+                                 programBytes_);
   } catch (const RunError& error) {
     // Neither is there: the name as given is the one missing.
     withExtension = error.what() != kFileNotFound;
@@ -293,8 +312,9 @@ std::string Batch::readProgram(const std::string& file, bool& withExtension) {
   }
 }
 
-std::string Batch::readStandardInput() {
-  std::string bytes(ProgramFileReader::kByteLimit, '\0');
+void Batch::readStandardInput() {
+  std::string& bytes = programBytes_;
+  bytes.assign(ProgramFileReader::kByteLimit, '\0');
   std::size_t total = 0;
   // Each pass takes at least one byte or ends the input, and the bytes are bounded.
   while (total < bytes.size() && !host_.standardInput->ended()) {
@@ -303,7 +323,6 @@ std::string Batch::readStandardInput() {
     total += got;
   }
   bytes.resize(total);
-  return bytes;
 }
 
 void Batch::reportAfterListing(const std::string& name, const std::string& message) {

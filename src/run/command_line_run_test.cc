@@ -125,6 +125,36 @@ TEST(CommandLineRun, AFailedFileIsNamedAndTheRestAreStillListed) {
   EXPECT_EQ(kTextFile, run.files.files["a.txt"]);
 }
 
+TEST(CommandLineRun, EachProgramsFilesAndLinksAreItsOwnWhateverCameBefore) {
+  Batch run;
+  std::string stale = kProgram;
+  stale[2] = 0x00;  // the first line's link points elsewhere
+  run.files.files["full.prg"] = kProgram;
+  run.files.files["nopage.prg"] = kProgram;
+  run.files.files["stale.prg"] = stale;
+  run.files.files["good.prg"] = programFile({{5, "\x80"}});
+  run.files.limitRoom("full.txt", 5);
+  run.files.failOpen("nopage.htm", RunError("Path/File access error", FaultSite::kOpenListing));
+  run({"--exact", "-tp", "-q", "full", "nopage", "stale", "good"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(
+      "lumvane: full: Disk full\n"
+      "lumvane: nopage.htm: Path/File access error\n"
+      "lumvane: stale: warning: 1 stored link does not point at the next line; a program made from this "
+      "listing gets links that do\n",
+      run.errors.bytes);
+  EXPECT_EQ("LOAD ", run.files.files["full.txt"]);
+  EXPECT_EQ("", run.files.files["nopage.txt"]) << "created before the page failed, and closed";
+  EXPECT_EQ("LOAD address $1001\r\n5 END\r\n", run.files.files["good.txt"]);
+  const std::string& page = run.files.files["good.htm"];
+  EXPECT_EQ(0u, page.find("<HTML><HEAD><TITLE>good.prg for the Vic 20</TITLE></HEAD>\r\n")) << page;
+  EXPECT_EQ(page.size() - std::string("</BODY></HTML>\r\n").size(), page.rfind("</BODY></HTML>\r\n"));
+  EXPECT_EQ(page.find("HI"), std::string::npos) << "nothing of the programs before";
+  EXPECT_EQ((std::vector<std::string>{"full.htm", "full.txt", "nopage.txt", "stale.htm", "stale.txt",
+                                      "good.htm", "good.txt"}),
+            run.files.closed);
+}
+
 TEST(CommandLineRun, AProgramPastTheSizeLimitKeepsItsLinesAndEndsItsLastOne) {
   // One line whose body runs past the 32,767th byte.
   std::string big = programFile({{10, "\x8f"}});

@@ -35,7 +35,7 @@ std::optional<std::string> parseLineAnswer(std::string_view line) {
   return std::string(line.substr(0, line.find_last_not_of(kBlank) + 1));
 }
 
-std::string baseNameOf(std::string_view answer) {
+std::string_view baseNameOf(std::string_view answer) {
   if (answer.size() >= kRemovedSuffix.size()) {
     const std::string_view tail = answer.substr(answer.size() - kRemovedSuffix.size());
     bool matches = true;
@@ -43,11 +43,11 @@ std::string baseNameOf(std::string_view answer) {
       matches = matches && upperCased(tail[i]) == kRemovedSuffix[i];
     if (matches) answer.remove_suffix(kRemovedSuffix.size());
   }
-  return std::string(answer);
+  return answer;
 }
 
 std::vector<std::string> programFileNames(std::string_view answer) {
-  std::vector<std::string> names{baseNameOf(answer) + ".prg"};
+  std::vector<std::string> names{std::string(baseNameOf(answer)) + ".prg"};
   if (names.front().size() == answer.size() && names.front() != answer) names.emplace_back(answer);
   return names;
 }

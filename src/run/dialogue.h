@@ -21,8 +21,8 @@ constexpr std::size_t kMaxLineLength = 255;
 /// less its trailing blanks, and may hold no comma; only blanks may follow a closing quote.
 std::optional<std::string> parseLineAnswer(std::string_view line);
 
-/// The file-name answer less one trailing ".PRG" in any letter case.
-std::string baseNameOf(std::string_view answer);
+/// The file-name answer less one trailing ".PRG" in any letter case: the start of `answer`.
+std::string_view baseNameOf(std::string_view answer);
 
 /// The names under which the program file is looked for, in order: the base name with ".prg"; then,
 /// when the answer ended in ".PRG" in another letter case, the answer as typed, for a disk that tells

@@ -1,7 +1,6 @@
 #include "run/program_run.h"
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "decode/program_file_reader.h"
@@ -10,15 +9,24 @@
 
 namespace lumvane {
 
-void ProgramRun::open(std::string program, const std::string& listingStem) {
-  program_ = std::move(program);
+namespace {
+
+constexpr std::string_view kTextExtension = ".txt";
+constexpr std::string_view kPageExtension = ".htm";
+
+}  // namespace
+
+void ProgramRun::open(std::string_view program, const std::string& listingStem) {
+  program_ = program;
+  links_ = LinkCheck();
+  // The name is made in the room of the one before.
   if (options_.writeText) {
-    opening_ = listingStem + ".txt";
-    textFile_ = std::make_unique<BufferedFile>(files_.createListing(opening_));
+    opening_.assign(listingStem).append(kTextExtension);
+    textFile_.create(files_, opening_);
   }
   if (options_.writeHtml) {
-    opening_ = listingStem + ".htm";
-    htmlFile_ = std::make_unique<BufferedFile>(files_.createListing(opening_));
+    opening_.assign(listingStem).append(kPageExtension);
+    htmlFile_.create(files_, opening_);
   }
 }
 
@@ -30,10 +38,10 @@ void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& roo
   if (screen != nullptr) listings.push_back(screen);
   std::optional<TextListingWriter> text;
   std::optional<HtmlListingWriter> html;
-  if (textFile_) listings.push_back(&text.emplace(textFile_->out(), options_.textStyle));
-  if (htmlFile_) {
+  if (textFile_.isOpen()) listings.push_back(&text.emplace(textFile_.out(), options_.textStyle));
+  if (htmlFile_.isOpen()) {
     const PageSettings page{options_.baseName, options_.htmlGraphics, options_.imagePath};
-    listings.push_back(&html.emplace(htmlFile_->out(), page));
+    listings.push_back(&html.emplace(htmlFile_.out(), page));
   }
 
   // Only an exact listing makes the program again, with links of its own.
@@ -41,13 +49,13 @@ void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& roo
 
   ProgramFileReader reader(program_);
   ProgramWalker(reader, listings, stop, room).walkProgram();
-  if (htmlFile_) htmlFile_->close();
-  if (textFile_) textFile_->close();
+  htmlFile_.close();
+  textFile_.close();
 }
 
 void ProgramRun::abandon() noexcept {
-  htmlFile_.reset();
-  textFile_.reset();
+  htmlFile_.abandon();
+  textFile_.abandon();
 }
 
 }  // namespace lumvane

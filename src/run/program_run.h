@@ -1,8 +1,8 @@
 /// One program listed: its listing files opened, the walk to every listing, and the files closed.
 #pragma once
 
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "decode/listing.h"
 #include "decode/program_walker.h"
@@ -14,15 +14,18 @@
 namespace lumvane {
 
 /// The dialogue and the command line list a program the same way through this: the same files in
-/// the same order, the same listings, the same closing.
+/// the same order, the same listings, the same closing. A run of many programs lists them all through
+/// one, which keeps the files' buffers and the names' room from one program to the next.
 class ProgramRun {
  public:
   /// `options` chooses the listing files and the page's settings, and outlives the run.
   ProgramRun(FileSystem& files, const RunOptions& options) : files_(files), options_(options) {}
 
   /// Takes the program's bytes, read before any listing file is touched, and creates the listing
-  /// files wanted: `listingStem` + ".txt", then `listingStem` + ".htm".
-  void open(std::string program, const std::string& listingStem);
+  /// files wanted: `listingStem` + ".txt", then `listingStem` + ".htm". The bytes are the caller's
+  /// and stay as they are until the program is listed and closed, or abandoned; so has the program
+  /// before been, if there was one.
+  void open(std::string_view program, const std::string& listingStem);
 
   /// Walks the program to `screen` (none when null) and the listing files, then closes the page and
   /// the text file, in that order. A failure is thrown as it comes; `abandon` closes the rest.
@@ -42,12 +45,12 @@ class ProgramRun {
  private:
   FileSystem& files_;
   const RunOptions& options_;
-  std::string program_;
+  std::string_view program_;
   std::string opening_;
   LinkCheck links_;
   // Declared so that they close in the fixed order, the page first, when the run goes.
-  std::unique_ptr<BufferedFile> textFile_;
-  std::unique_ptr<BufferedFile> htmlFile_;
+  BufferedFile textFile_;
+  BufferedFile htmlFile_;
 };
 
 }  // namespace lumvane

@@ -74,6 +74,8 @@ class Session : public StopQuestion {
   bool keysEnded_ = false;
   RunOptions options_;
   std::vector<std::string> programNames_;
+  // The program's bytes, which the program run lists.
+  std::string program_;
   ProgramRun programRun_;
 };
 
@@ -128,7 +130,8 @@ void Session::runDialogueAndListing() {
   programNames_ = programFileNames(answer);
   askQuestions();
   // The program must exist before any listing file is created or emptied.
-  programRun_.open(readProgram(), options_.baseName);
+  program_ = readProgram();
+  programRun_.open(program_, options_.baseName);
   ConsoleListing screen(console_);
   WalkRoom room;
   programRun_.listAndClose(&screen, *this, room);

@@ -8,10 +8,14 @@
 
 namespace lumvane {
 
-class OutputFile : public ListingFile {
+class OutputFile final : public ListingFile {
  public:
   /// Takes over `file`, open for writing.
   explicit OutputFile(Descriptor file) noexcept : file_(std::move(file)) {}
+
+  /// Takes over `file` in place of the one before, which is closed by now (if not, it is closed
+  /// here): one kept for many listings is made once.
+  void reopen(Descriptor file) noexcept { file_ = std::move(file); }
 
   void writeBytes(std::string_view bytes) override;
   void close() override;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 #include "host/host_error.h"
@@ -56,7 +57,7 @@ bool isFifo(const std::string& name) {
 
 }  // namespace
 
-std::string PosixFileSystem::readProgram(const std::string& name, std::size_t limit) {
+void PosixFileSystem::readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) {
   if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenProgram);
   // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -76,7 +77,9 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
   const bool regular = S_ISREG(status.st_mode);
   const auto fileSize = static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
   const std::size_t wanted = regular && fileSize < limit ? fileSize : limit;
-  std::string bytes(wanted, '\0');
+  // Emptied first, so that none of the bytes held before is copied on the way.
+  bytes.clear();
+  bytes.resize(wanted);
   std::size_t total = 0;
   while (total < wanted) {
     if (!regular) awaitProgramBytes(fd);
@@ -95,10 +98,24 @@ std::string PosixFileSystem::readProgram(const std::string& name, std::size_t li
     total += static_cast<std::size_t>(got);
   }
   bytes.resize(total);
-  return bytes;
 }
 
 std::unique_ptr<ListingFile> PosixFileSystem::createListing(const std::string& name) {
+  return std::make_unique<OutputFile>(openListing(name));
+}
+
+void PosixFileSystem::createListingInto(const std::string& name, std::unique_ptr<ListingFile>& file) {
+  Descriptor opened = openListing(name);
+  // OutputFile is final, so a file of that very type is one of its own. Asked by its type rather
+  // than by dynamic_cast, which costs some 90 instructions, as much as making a file anew.
+  if (file != nullptr && typeid(*file) == typeid(OutputFile)) {
+    static_cast<OutputFile&>(*file).reopen(std::move(opened));
+    return;
+  }
+  file = std::make_unique<OutputFile>(std::move(opened));
+}
+
+Descriptor PosixFileSystem::openListing(const std::string& name) {
   if (hasWildcard(name)) throw RunError("Bad file name", FaultSite::kOpenListing);
   // Opened as it is and emptied only once it is known to be neither the program nor the other
   // listing, which a link may make it. O_NONBLOCK keeps the open of a FIFO without a reader from
@@ -126,7 +143,7 @@ std::unique_ptr<ListingFile> PosixFileSystem::createListing(const std::string& n
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) failCreate(errno);
   }
   taken_.add(identity);
-  return std::make_unique<OutputFile>(std::move(file));
+  return file;
 }
 
 void PosixFileSystem::awaitProgramBytes(int fd) const {

@@ -1,6 +1,7 @@
 /// The host's files, reached through POSIX calls.
 #pragma once
 
+#include "host/posix/descriptor.h"
 #include "io/file_identities.h"
 #include "io/file_system.h"
 
@@ -24,11 +25,15 @@ class PosixFileSystem : public FileSystem {
   /// file is taken: a device or a FIFO is no listing anyway.
   void neverWrite(int fd);
 
-  std::string readProgram(const std::string& name, std::size_t limit) override;
+  void readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
+  /// Opens one of its own listing files again, or makes one in place of any other.
+  void createListingInto(const std::string& name, std::unique_ptr<ListingFile>& file) override;
   void startProgram() override { taken_.forgetProgram(); }
 
  private:
+  /// The listing file `name` open for writing, checked and emptied.
+  Descriptor openListing(const std::string& name);
   /// Waits until the program `fd`, which is no regular file, has bytes or has ended.
   void awaitProgramBytes(int fd) const;
 

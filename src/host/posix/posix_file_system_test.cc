@@ -62,6 +62,24 @@ TEST_F(PosixFileSystemTest, ReadsAtMostTheLimit) {
   EXPECT_EQ(files_.readProgram(path("big.prg"), 0), "");
 }
 
+TEST_F(PosixFileSystemTest, ReadsEachProgramIntoTheRoomOfTheOneBeforeAndNothingOfItIsLeft) {
+  std::string big(3000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + 1);
+  put("big.prg", big);
+  put("small.prg", std::string("\x01\x10\x00\x00", 4));
+  std::string bytes = "held before";
+  files_.readProgramInto(path("big.prg"), 32767, bytes);
+  EXPECT_EQ(bytes, big);
+  const std::size_t room = bytes.capacity();
+  files_.readProgramInto(path("small.prg"), 32767, bytes);
+  EXPECT_EQ(bytes, std::string("\x01\x10\x00\x00", 4));
+  EXPECT_EQ(bytes.capacity(), room) << "the room is used again";
+  files_.readProgramInto("/dev/zero", 10, bytes);
+  EXPECT_EQ(bytes, std::string(10, '\0'));
+  files_.readProgramInto(path("big.prg"), 5, bytes);
+  EXPECT_EQ(bytes, big.substr(0, 5));
+}
+
 TEST_F(PosixFileSystemTest, ReadsAProgramThatIsNotARegularFile) {
   // A character device has no size to stop at: the reads end at its end of file or the limit.
   EXPECT_EQ(files_.readProgram("/dev/null", 32767), "");
@@ -104,6 +122,41 @@ TEST_F(PosixFileSystemTest, ListingIsCreatedAndWritten) {
   listing->close();
   listing->close();
   EXPECT_EQ(contentOf("game.txt"), std::string("10 PRINT \"HI\"\r\n\0\xff", 17));
+}
+
+TEST_F(PosixFileSystemTest, AListingFileClosedIsOpenedAgainForTheNextAndAFailureLeavesItAsItWas) {
+  std::unique_ptr<ListingFile> listing = files_.createListing(path("a.txt"));
+  listing->writeBytes("first");
+  listing->close();
+  const ListingFile* const made = listing.get();
+  files_.createListingInto(path("b.txt"), listing);
+  EXPECT_EQ(listing.get(), made) << "the same file, opened again";
+  listing->writeBytes("second");
+  listing->close();
+  EXPECT_EQ(failureOf([&] { files_.createListingInto(path("no/such/folder.txt"), listing); },
+                      FaultSite::kOpenListing),
+            "Path not found");
+  EXPECT_EQ(listing.get(), made);
+  EXPECT_EQ(contentOf("a.txt"), "first");
+  EXPECT_EQ(contentOf("b.txt"), "second");
+
+  // Nothing yet, or a listing file of another kind: one of its own is made.
+  class Foreign : public ListingFile {
+   public:
+    void writeBytes(std::string_view) override {}
+    void close() override {}
+  };
+  std::unique_ptr<ListingFile> other = std::make_unique<Foreign>();
+  files_.createListingInto(path("c.txt"), other);
+  std::unique_ptr<ListingFile> none;
+  files_.createListingInto(path("d.txt"), none);
+  for (ListingFile* const made : {other.get(), none.get()}) {
+    ASSERT_NE(dynamic_cast<OutputFile*>(made), nullptr);
+    made->writeBytes("own");
+    made->close();
+  }
+  EXPECT_EQ(contentOf("c.txt"), "own");
+  EXPECT_EQ(contentOf("d.txt"), "own");
 }
 
 TEST_F(PosixFileSystemTest, ExistingListingIsEmptiedWhenOpened) {

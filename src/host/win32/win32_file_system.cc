@@ -78,7 +78,7 @@ class Win32ListingFile : public ListingFile {
 
 }  // namespace
 
-std::string Win32FileSystem::readProgram(const std::string& name, std::size_t limit) {
+void Win32FileSystem::readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) {
   const std::wstring wide = wideName(name, FaultSite::kOpenProgram);
   // The program is shared with every other reader and writer: lumvane only looks at it. Windows
   // itself tells a missing file (File not found) from a missing folder (Path not found), and a
@@ -100,7 +100,9 @@ std::string Win32FileSystem::readProgram(const std::string& name, std::size_t li
       size.QuadPart >= 0 && static_cast<unsigned long long>(size.QuadPart) < limit) {
     wanted = static_cast<std::size_t>(size.QuadPart);
   }
-  std::string bytes(wanted, '\0');
+  // Emptied first, so that none of the bytes held before is copied on the way.
+  bytes.clear();
+  bytes.resize(wanted);
   std::size_t total = 0;
   // Bounded: every pass reads at least one byte or ends the loop.
   while (total < wanted) {
@@ -115,7 +117,6 @@ std::string Win32FileSystem::readProgram(const std::string& name, std::size_t li
     total += got;
   }
   bytes.resize(total);
-  return bytes;
 }
 
 std::unique_ptr<ListingFile> Win32FileSystem::createListing(const std::string& name) {

@@ -18,7 +18,7 @@ class Win32FileSystem : public FileSystem {
   /// on disk is taken: a device or a pipe is not one that a listing name can lead to twice.
   void neverWrite(HANDLE handle);
 
-  std::string readProgram(const std::string& name, std::size_t limit) override;
+  void readProgramInto(const std::string& name, std::size_t limit, std::string& bytes) override;
   std::unique_ptr<ListingFile> createListing(const std::string& name) override;
   void startProgram() override { taken_.forgetProgram(); }
 
