@@ -135,6 +135,9 @@ class Keyboard {
 
   /// The next waiting key without waiting for one; empty when none is waiting.
   virtual Key pollKey() = 0;
+  /// False when pollKey would find no key now without asking the keyboard itself, which it asks
+  /// only so often; a question far cheaper than a poll. True is always a safe answer.
+  virtual bool keyMayWait() const { return true; }
   /// True once the input has ended and every key from it has been taken, so that no key can come
   /// again. False is always a safe answer: it only means asking for keys as before.
   virtual bool keysEnded() const { return false; }

@@ -42,6 +42,10 @@ class TextConsole final : public Console {
   void flush() override { out_.flush(); }
 
   Key pollKey() override;
+  bool keyMayWait() const override {
+    return keys_->hasWaitingKeys() || !asked_ || writes_.wrote ||
+           clock_.milliseconds() - askedAt_ >= kPollIntervalMs;
+  }
   bool keysEnded() const override { return keys_->ended(); }
   Key waitKey() override;
   TypedLine readLine(std::size_t maxLength) override;

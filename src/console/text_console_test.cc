@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -783,6 +784,43 @@ TEST(TextConsole, PollAsksTheKeyboardAtMostOnceInTenMillisecondsAndAfterEachWrit
   rig.clock.now = 30;
   EXPECT_EQ(rig.console.pollKey(), "r");
   EXPECT_EQ(keys.timeouts, (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
+TEST(TextConsole, KeyMayWaitIsFalseExactlyWhenAPollWouldNeitherAskNorFindAKey) {
+  ConsoleRig rig(std::vector<std::string>{"x", "pq", "r"});
+  ScriptedKeyboard& keys = rig.keyboard;
+  // Before each poll: whether a key may wait, the time, whether output went out, and the key polled.
+  struct Step {
+    bool mayWait;
+    std::int64_t now;
+    bool flushed;
+    std::string key;
+  };
+  const Step steps[] = {
+      {true, 0, false, "x"},                          // the first poll asks
+      {false, 9, false, ""},                          // too soon
+      {true, 10, false, "p"},                         // ten milliseconds on
+      {true, 11, false, "q"},                         // a key read already waits
+      {false, 12, false, ""}, {true, 13, true, "r"},  // output went out
+      {false, 14, false, ""},
+  };
+  int asked = 0;
+  for (const Step& step : steps) {
+    rig.clock.now = step.now;
+    if (step.flushed) {
+      rig.console.write("shown");
+      rig.console.flush();
+    }
+    const int readsBefore = keys.readCalls;
+    EXPECT_EQ(rig.console.keyMayWait(), step.mayWait) << "at " << step.now;
+    EXPECT_EQ(keys.readCalls, readsBefore) << "the question itself asks nothing, at " << step.now;
+    EXPECT_EQ(rig.console.pollKey(), step.key) << "at " << step.now;
+    if (keys.readCalls != readsBefore) ++asked;
+    if (!step.mayWait) {
+      EXPECT_EQ(keys.readCalls, readsBefore) << "a poll asked after all, at " << step.now;
+    }
+  }
+  EXPECT_EQ(asked, 3);
 }
 
 TEST(TextConsole, PollAfterTheEndOfInputSeesNoKeyAndWaitEnds) {

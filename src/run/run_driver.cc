@@ -47,8 +47,9 @@ class Session : public StopQuestion {
   /// key waiting is taken and dropped.
   bool stopAfterLine() override {
     if (signalPending()) return true;
-    // Once the keys have ended, as they soon do when they come from a script, none is asked for.
-    if (keysEnded_) return false;
+    // Once the keys have ended, as they soon do when they come from a script, none is asked for;
+    // nor while none can be waiting.
+    if (keysEnded_ || !console_.keyMayWait()) return false;
     const Key key = console_.pollKey();
     if (key.empty()) keysEnded_ = console_.keysEnded();
     return key.size() == 1 && key[0] == kEscKey;
