@@ -194,33 +194,47 @@ void TerminalScreen::writeLine(const ScreenLine& line) {
   // bytes going over the spare ones.
   char* out = out_.reserve(text.size() + runCount * kColorSequenceSize +
                            breaks_.size() * codes::kLineEnd.size() + kTextSlotSize);
-  const ColorRun* const runs = pieces_.runs();
-  const ColorRun* const lastRun = runs + runCount;
+  const ColorRun* run = pieces_.runs();
+  const ColorRun* const lastRun = run + runCount;
   int color = currentColor_;
   const char* from = bytes;
-  const std::uint32_t* nextBreak = breaks_.data();
-  const std::uint32_t* const lastBreak = nextBreak + breaks_.size();
-  for (const ColorRun* run = runs; run != lastRun; ++run) {
-    const char* const to = bytes + run->end;
-    // A run begins with visible text, or is all blanks.
+  // A run begins with visible text, or is all blanks; only visible text needs its colour.
+  auto startRun = [&](const char* to) {
     if (run->color != color && (*from != ' ' || hasVisibleText(from, to))) {
       std::memcpy(out, kColorSequences[run->color & 15].data(), kColorSlotSize);
       out += kColorSequenceSize;
       color = run->color;
     }
+  };
+  // Row by row: the runs that end by the row's end are copied whole, and the run that a row end
+  // falls in, or begins at, in parts.
+  const std::uint32_t* nextBreak = breaks_.data();
+  const std::uint32_t* const lastBreak = nextBreak + breaks_.size();
+  for (;;) {
+    const std::size_t rowEnd = nextBreak != lastBreak ? *nextBreak : text.size();
+    for (; run != lastRun && run->end <= rowEnd; ++run) {
+      const char* const to = bytes + run->end;
+      startRun(to);
+      out = copyText(out, from, static_cast<std::size_t>(to - from));
+      from = to;
+    }
+    if (run == lastRun) break;
+    const char* const to = bytes + run->end;
+    startRun(to);
     for (; nextBreak != lastBreak && bytes + *nextBreak < to; ++nextBreak) {
-      const char* const rowEnd = bytes + *nextBreak;
-      out = copyText(out, from, static_cast<std::size_t>(rowEnd - from));
+      const char* const rowStart = bytes + *nextBreak;
+      out = copyText(out, from, static_cast<std::size_t>(rowStart - from));
       std::memcpy(out, codes::kLineEnd.data(), codes::kLineEnd.size());
       out += codes::kLineEnd.size();
-      from = rowEnd;
+      from = rowStart;
     }
     out = copyText(out, from, static_cast<std::size_t>(to - from));
     from = to;
+    ++run;
   }
   out_.commit(out);
   currentColor_ = color;
-  wantedColor_ = runs[runCount - 1].color;
+  wantedColor_ = lastRun[-1].color;
 }
 
 void TerminalScreen::endLine() {
