@@ -103,6 +103,32 @@ TEST(ScreenCopy, BlankPiecesKeepTheColourBeforeThemAndTypedTextKeepsItsOwn) {
   EXPECT_EQ((Row{span("  ", kPcBlue), span(" ", kPcGreen), span(" ", kPcGreen)}), rows[1]);
 }
 
+// The copy's own text of each listing line, which the terminal screen copies runs from, stays right
+// as the room grows and old lines are dropped, and has its room after it (which a sanitizer checks).
+TEST(ScreenCopy, AListingLinesTextIsGivenBackWithRoomAfterIt) {
+  ScreenCopy copy(2);
+  std::string expected;
+  for (int i = 0; i < 300; ++i) {
+    // Now and then a line that begins with other text, whose pieces then start after it.
+    const bool prompted = i % 7 == 5;
+    if (prompted) copy.add("> ", kPcBrightWhite, kPcBrightWhite);
+    const std::string word(static_cast<std::size_t>(1 + i % 90), static_cast<char>('a' + i % 26));
+    const FixedScreenLine line({{std::to_string(i) + " ", kPcBlue}, {word, kPcRed}});
+    const char* const kept = copy.add(line.text(), line.pieces(), kPcBrightWhite);
+    ASSERT_EQ(line.text(), std::string_view(kept, line.text().size())) << i;
+    volatile char last = kept[line.text().size() + ScreenCopy::kRoomAfterText - 1];
+    static_cast<void>(last);
+    expected = (prompted ? "> " : "") + std::string(line.text());
+    copy.endLine();
+  }
+  const std::vector<std::string> rows = textOf(copy.rows(200, 30));
+  // The two lines kept, the last of them begun by other text, and the empty one being written.
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ(expected, rows[1]);
+  EXPECT_EQ("> 299 ", rows[1].substr(0, 6));
+  EXPECT_EQ("", rows[2]);
+}
+
 TEST(ScreenCopy, TypedTextIsLaidOutInCellsAsTheEchoShowsIt) {
   ScreenCopy copy(8);
   copy.add("? ", kPcBrightWhite, kPcBrightWhite);
