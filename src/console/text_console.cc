@@ -61,11 +61,10 @@ void TextConsole::endLine() {
 Key TextConsole::pollKey() {
   // Keys read already are taken one at a time, as a script's keys are. Asking the keyboard for more
   // costs a system call, which a listing makes no more often than a person could notice.
+  if (!keyMayWait()) return {};
   if (!keys_->hasWaitingKeys()) {
-    const std::int64_t now = clock_.milliseconds();
-    if (asked_ && !writes_.wrote && now - askedAt_ < kPollIntervalMs) return {};
     asked_ = true;
-    askedAt_ = now;
+    askedAt_ = clock_.milliseconds();
     writes_.wrote = false;
   }
   return keys_->next(0);

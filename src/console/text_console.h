@@ -42,6 +42,8 @@ class TextConsole final : public Console {
   void flush() override { out_.flush(); }
 
   Key pollKey() override;
+  /// The one rule by which pollKey asks the keyboard: when a key read already waits, at first,
+  /// after output went out, and otherwise once kPollIntervalMs have gone by.
   bool keyMayWait() const override {
     return keys_->hasWaitingKeys() || !asked_ || writes_.wrote ||
            clock_.milliseconds() - askedAt_ >= kPollIntervalMs;
