@@ -1,5 +1,6 @@
 #include "io/windows_file_name.h"
 
+#include "text/ascii_case.h"
 #include "text/utf16_text.h"
 
 namespace lumvane {
@@ -10,16 +11,6 @@ namespace {
 constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
 constexpr std::string_view kNumberedDevices[] = {"COM", "LPT"};
 constexpr std::string_view kSuperscripts[] = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
-
-bool sameLetters(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
 
 bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -36,11 +27,11 @@ bool namesReservedDevice(std::string_view name) {
   name = name.substr(0, name.find_first_of(".:"));
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   for (std::string_view device : kDevices) {
-    if (sameLetters(name, device)) return true;
+    if (sameIgnoringCase(name, device)) return true;
   }
   if (name.size() < 4) return false;
   for (std::string_view device : kNumberedDevices) {
-    if (!sameLetters(name.substr(0, 3), device)) continue;
+    if (!sameIgnoringCase(name.substr(0, 3), device)) continue;
     const std::string_view number = name.substr(3);
     if (number.size() == 1 && number[0] >= '0' && number[0] <= '9') return true;
     for (std::string_view superscript : kSuperscripts) {

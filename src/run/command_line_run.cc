@@ -40,16 +40,6 @@ constexpr std::string_view kFolderSeparators = "/\\:";
 constexpr std::string_view kFolderSeparators = "/";
 #endif
 
-bool endsWithProgramExtension(std::string_view name) {
-  if (name.size() < kProgramExtension.size()) return false;
-  name.remove_prefix(name.size() - kProgramExtension.size());
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-    if (c != kProgramExtension[i]) return false;
-  }
-  return true;
-}
-
 std::uint64_t steadyMs() {
   using namespace std::chrono;
   return static_cast<std::uint64_t>(
@@ -300,7 +290,7 @@ void Batch::readProgram(const std::string& file, bool& withExtension) {
     return;
   } catch (const RunError& error) {
     // As in the dialogue, a name without its extension finds the program with it.
-    if (error.what() != kFileNotFound || endsWithProgramExtension(file)) throw;
+    if (error.what() != kFileNotFound || baseNameOf(file).size() != file.size()) throw;
   }
   try {
     host_.files->readProgramInto(file + std::string(kProgramExtension), ProgramFileReader::kByteLimit,

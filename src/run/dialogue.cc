@@ -1,6 +1,7 @@
 #include "run/dialogue.h"
 
 #include "run_error.h"
+#include "text/ascii_case.h"
 
 namespace lumvane {
 
@@ -11,10 +12,6 @@ constexpr char kQuote = '"';
 constexpr char kComma = ',';
 constexpr char kEnterKey = '\r';
 constexpr std::string_view kRemovedSuffix = ".PRG";
-
-char upperCased(char character) {
-  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
-}
 
 bool onlyBlanks(std::string_view text) { return text.find_first_not_of(kBlank) == std::string_view::npos; }
 
@@ -36,13 +33,9 @@ std::optional<std::string> parseLineAnswer(std::string_view line) {
 }
 
 std::string_view baseNameOf(std::string_view answer) {
-  if (answer.size() >= kRemovedSuffix.size()) {
-    const std::string_view tail = answer.substr(answer.size() - kRemovedSuffix.size());
-    bool matches = true;
-    for (std::size_t i = 0; i < tail.size(); ++i)
-      matches = matches && upperCased(tail[i]) == kRemovedSuffix[i];
-    if (matches) answer.remove_suffix(kRemovedSuffix.size());
-  }
+  if (answer.size() >= kRemovedSuffix.size() &&
+      sameIgnoringCase(answer.substr(answer.size() - kRemovedSuffix.size()), kRemovedSuffix))
+    answer.remove_suffix(kRemovedSuffix.size());
   return answer;
 }
 
@@ -76,7 +69,7 @@ bool askYesNo(Console& console, std::string_view question, char enterMeans) {
     const Key key = console.waitKey();
     if (key.empty()) throw RunError("Input past end of file", FaultSite::kConsoleInput);
     if (key.size() != 1) continue;
-    const char answer = key[0] == kEnterKey ? enterMeans : upperCased(key[0]);
+    const char answer = key[0] == kEnterKey ? enterMeans : upperAscii(key[0]);
     if (answer == 'Y') return true;
     if (answer == 'N') return false;
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "io/windows_file_name.h"
+#include "text/ascii_case.h"
 
 namespace lumvane {
 
@@ -28,16 +29,6 @@ bool isRefusedInFileNames(char c) {
   }
 }
 
-char lowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerCase(a[i]) != lowerCase(b[i])) return false;
-  }
-  return true;
-}
-
 std::string fileNameOf(std::string_view petscii) {
   std::string name;
   std::string piece;
@@ -49,7 +40,7 @@ std::string fileNameOf(std::string_view petscii) {
     }
     piece.clear();
     appendPetsciiText(piece, code);
-    for (const char c : piece) name += isRefusedInFileNames(c) ? '_' : lowerCase(c);
+    for (const char c : piece) name += isRefusedInFileNames(c) ? '_' : lowerAscii(c);
   }
   // Windows drops a name's trailing dots and blanks, which would make "game." and "game" one file.
   for (std::size_t end = name.size(); end > 0 && (name[end - 1] == '.' || name[end - 1] == ' '); --end) {
@@ -96,7 +87,7 @@ std::size_t findMember(const std::vector<MemberName>& members, const std::vector
     if (fileNames[i] == name) return i;
   }
   for (std::size_t i = 0; i < members.size(); ++i) {
-    if (sameLetters(members[i].text, name)) return i;
+    if (sameIgnoringCase(members[i].text, name)) return i;
   }
   return members.size();
 }
