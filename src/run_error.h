@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace lumvane {
 
@@ -19,6 +20,10 @@ enum class FaultSite : std::uint32_t {
   kCloseListing = 0x0C31'0318,
   kOutOfMemory = 0x0D02'0020,
 };
+
+/// The message of a program file that no file has: the one failure after which a reader of a program
+/// tries its next name.
+inline constexpr std::string_view kFileNotFound = "File not found";
 
 class RunError : public std::runtime_error {
  public:

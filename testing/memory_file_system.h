@@ -23,7 +23,7 @@ class MemoryFileSystem : public FileSystem {
     readLimits.push_back(limit);
     failIfTold(name);
     const auto found = files.find(name);
-    if (found == files.end()) throw RunError("File not found", FaultSite::kOpenProgram);
+    if (found == files.end()) throw RunError(std::string(kFileNotFound), FaultSite::kOpenProgram);
     bytes.assign(found->second, 0, limit);
   }
 

@@ -20,6 +20,18 @@ trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0
 
+# compare NAME: after a case has run on both sides, with exit statuses $ns and $ws, counts it as
+# passed when they match and so do the two folders.
+compare() {
+  if [ "$ns" = "$ws" ] && diff -r "$work/native" "$work/windows" > "$work/diff" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $1: exit $ns natively, $ws under wine"
+    head -n 20 "$work/diff"
+  fi
+}
+
 # check NAME PROGRAM ANSWERS [SETUP [INPUT]]: ANSWERS is a printf format; SETUP is run in each
 # folder before the run; INPUT "file" gives the answers from a file instead of a pipe.
 check() {
@@ -38,13 +50,7 @@ check() {
     if (cd "$work/native" && cat "$work/answers" | "$native" > screen.out 2> errors.out); then ns=0; else ns=$?; fi
     if (cd "$work/windows" && cat "$work/answers" | "$wine" "$windows" > screen.out 2> errors.out); then ws=0; else ws=$?; fi
   fi
-  if [ "$ns" = "$ws" ] && diff -r "$work/native" "$work/windows" > "$work/diff" 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name: exit $ns natively, $ws under wine"
-    head -n 20 "$work/diff"
-  fi
+  compare "$name"
 }
 
 for program in "$top"/examples/*.prg "$top"/fuzz/corpus/*.prg; do
@@ -87,13 +93,7 @@ check_args() {
   done
   if (cd "$work/native" && eval "\"\$native\" $native_args" < /dev/null > screen.out 2> errors.out); then ns=0; else ns=$?; fi
   if (cd "$work/windows" && eval "\"\$wine\" \"\$windows\" $windows_args" < /dev/null > screen.out 2> errors.out); then ws=0; else ws=$?; fi
-  if [ "$ns" = "$ws" ] && diff -r "$work/native" "$work/windows" > "$work/diff" 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: command line, $name: exit $ns natively, $ws under wine"
-    head -n 20 "$work/diff"
-  fi
+  compare "command line, $name"
 }
 
 check_args "one program" "game" "game"

@@ -24,7 +24,6 @@ namespace lumvane {
 
 namespace {
 
-constexpr std::string_view kFileNotFound = "File not found";
 constexpr std::string_view kProgramExtension = ".prg";
 constexpr std::string_view kStandardInputName = "standard input";
 // The FILE that names standard input.

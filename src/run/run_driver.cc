@@ -9,6 +9,7 @@
 #include "run/dialogue.h"
 #include "run/program_run.h"
 #include "run/run_options.h"
+#include "run_error.h"
 #include "tables/hex_digits.h"
 #include "version.h"
 
@@ -20,8 +21,6 @@ constexpr std::string_view kModuleName = "LUMVANE ";  // filled with blanks to e
 // Long enough to see the report before keys typed in a panic are thrown away.
 constexpr int kReportPauseMs = 300;
 constexpr char kEscKey = 0x1b;
-// The message of a program file that does not exist in a folder that does.
-constexpr std::string_view kFileNotFound = "File not found";
 
 // Gives the console back however the run ends.
 class ConsoleLease {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "run_error.h"
+
 namespace lumvane {
 
 namespace {
@@ -26,7 +28,7 @@ bool isOpen(FileAccess access) { return access == FileAccess::kOpenRead || acces
 }  // namespace
 
 std::string hostErrorMessage(int error, FileAccess access) {
-  if (error == ENOENT) return access == FileAccess::kOpenRead ? "File not found" : "Path not found";
+  if (error == ENOENT) return access == FileAccess::kOpenRead ? std::string(kFileNotFound) : "Path not found";
   if (error == ENOSPC || error == EDQUOT) {
     // No room for a new directory entry when opening; no room for the bytes when writing.
     return isOpen(access) ? "Too many files" : "Disk full";

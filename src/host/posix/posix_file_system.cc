@@ -38,7 +38,7 @@ namespace {
       throw RunError("Path not found", FaultSite::kOpenProgram);
     }
   }
-  throw RunError("File not found", FaultSite::kOpenProgram);
+  throw RunError(std::string(kFileNotFound), FaultSite::kOpenProgram);
 }
 
 FileIdentity identityOf(const struct stat& status) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "run_error.h"
+
 namespace lumvane {
 
 namespace {
@@ -17,7 +19,7 @@ struct ErrorMessages {
 };
 
 constexpr ErrorMessages kMessages[] = {
-    {ERROR_FILE_NOT_FOUND, "File not found", "Path not found", "Path not found"},
+    {ERROR_FILE_NOT_FOUND, kFileNotFound.data(), "Path not found", "Path not found"},
     {ERROR_PATH_NOT_FOUND, "Path not found", "Path not found", "Path not found"},
     {ERROR_ACCESS_DENIED, "Path/File access error", "Path/File access error", "Path/File access error"},
     {ERROR_INVALID_NAME, "Bad file name", "Bad file name", "Bad file name"},
