@@ -39,13 +39,32 @@ std::string_view LineText::writeLine(const LineNumberText& numberText, const Lin
       continue;
     }
     const bool inQuote = run->kind == LineRun::kInside;
-    for (const char byte : run->bytes) {
-      const auto code = static_cast<std::uint8_t>(byte);
-      // A whole slot at a time, the next entry over this one's blanks: a fixed-size copy costs far less than
-      // a call.
-      std::memcpy(at, tables.textSlot(code, inQuote), CharTables::kLongestTextEntry);
-      at += tables.textEntry(code, inQuote).size();
-      keepEnd();
+    const auto& slots = tables.text[inQuote];
+    const auto& sizes = tables.textSize[inQuote];
+    if constexpr (kKeepEnds) {
+      // Where the text stands as an offset, which is also the end kept: one store a byte more. Unrolled:
+      // a listing on a terminal pays this loop for every byte (measured: 40,000 instructions on 32 KB).
+      const auto* const slotRow = slots.data();
+      std::size_t offset = static_cast<std::size_t>(at - start);
+      const std::size_t count = run->bytes.size();
+      const char* const bytes = run->bytes.data();
+#pragma GCC unroll 4
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto code = static_cast<std::uint8_t>(bytes[i]);
+        std::memcpy(start + offset, slotRow[code].data(), CharTables::kLongestTextEntry);
+        offset += sizes[code];
+        end[i] = static_cast<std::uint32_t>(offset);
+      }
+      end += count;
+      at = start + offset;
+    } else {
+      for (const char byte : run->bytes) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        // A whole slot at a time, the next entry over this one's blanks: a fixed-size copy costs far less
+        // than a call.
+        std::memcpy(at, slots[code].data(), CharTables::kLongestTextEntry);
+        at += sizes[code];
+      }
     }
   }
   return std::string_view(start, static_cast<std::size_t>(at - start));
