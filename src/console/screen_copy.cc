@@ -96,8 +96,9 @@ void ScreenCopy::dropOldLines() {
   text_.dropFront(oldest.text);
   runs_.dropFront(oldest.runs);
   pieceEnds_.dropFront(oldest.pieces);
-  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(first_));
-  for (Line& line : lines_) {
+  lines_.dropFront(first_);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    Line& line = lines_[i];
     line.text -= oldest.text;
     line.runs -= oldest.runs;
     line.pieces -= oldest.pieces;

@@ -82,7 +82,7 @@ class ScreenCopy {
   static void layOut(const LineView& line, std::size_t width, std::vector<Row>& rows);
   static void layOutFlowing(std::string_view text, int color, RowLayout& layout, std::vector<Row>& rows);
   /// Drops the lines beyond those kept, and what they hold.
-  void dropOldLines();
+  [[gnu::cold]] void dropOldLines();
 
   /// Things end to end in room made seldom: it is only grown, to twice what is needed, and a room
   /// made is not filled, only what is put in it.
@@ -90,22 +90,27 @@ class ScreenCopy {
   class Stretch {
    public:
     std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     const T* data() const { return room_.get(); }
+    T* data() { return room_.get(); }
+    T& operator[](std::size_t index) { return room_[index]; }
+    const T& operator[](std::size_t index) const { return room_[index]; }
+    T& back() { return room_[size_ - 1]; }
     /// Makes room for `count` at least, without moving what is kept more than once.
     void reserve(std::size_t count) {
-      if (count <= capacity_) return;
-      std::unique_ptr<T[]> room(new T[count]);
-      if (size_ != 0) std::memcpy(room.get(), room_.get(), size_ * sizeof(T));
-      room_ = std::move(room);
-      capacity_ = count;
+      if (count > capacity_) grow(count);
     }
     /// Puts `count` of them at the end, with room for `after` more after them; where they went.
     T* append(const T* from, std::size_t count, std::size_t after = 0) {
-      if (capacity_ < size_ + count + after) reserve(2 * (size_ + count + after));
+      if (capacity_ < size_ + count + after) grow(2 * (size_ + count + after));
       T* const at = room_.get() + size_;
       if (count != 0) std::memcpy(at, from, count * sizeof(T));
       size_ += count;
       return at;
+    }
+    void push_back(const T& item) {
+      if (capacity_ == size_) grow(2 * (size_ + 1));
+      room_[size_++] = item;
     }
     void dropFront(std::size_t count) {
       if (size_ > count) std::memmove(room_.get(), room_.get() + count, (size_ - count) * sizeof(T));
@@ -113,6 +118,14 @@ class ScreenCopy {
     }
 
    private:
+    // Seldom, and so kept out of the paths that add a line.
+    [[gnu::cold]] void grow(std::size_t count) {
+      std::unique_ptr<T[]> room(new T[count]);
+      if (size_ != 0) std::memcpy(room.get(), room_.get(), size_ * sizeof(T));
+      room_ = std::move(room);
+      capacity_ = count;
+    }
+
     std::unique_ptr<T[]> room_;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
@@ -123,7 +136,7 @@ class ScreenCopy {
   Stretch<char> text_;
   Stretch<ColorRun> runs_;
   Stretch<std::uint32_t> pieceEnds_;
-  std::vector<Line> lines_;
+  Stretch<Line> lines_;
   std::size_t first_ = 0;
 };
 
