@@ -14,15 +14,19 @@ namespace lumvane {
 class FixedScreenLine : public ScreenLine {
  public:
   /// The pieces in order, each in its colour; a blank piece, which needs no colour, joins the run
-  /// before it, as the screen listing's do.
+  /// before it, and blanks at the start the first run, as the screen listing's do.
   explicit FixedScreenLine(const std::vector<std::pair<std::string, int>>& pieces) {
+    bool visible = false;
     for (const auto& [piece, color] : pieces) {
       const bool blank = piece.find_first_not_of(' ') == std::string::npos;
       if (runs_.empty()) {
         runs_.push_back(ColorRun{0, color});
+      } else if (!blank && !visible) {
+        runs_.back().color = color;
       } else if (!blank && color != runs_.back().color) {
         runs_.push_back(ColorRun{runs_.back().end, color});
       }
+      visible = visible || !blank;
       text_ += piece;
       runs_.back().end = static_cast<std::uint32_t>(text_.size());
       ends_.push_back(static_cast<std::uint32_t>(text_.size()));

@@ -56,6 +56,7 @@ class ScreenText : public Screen {
       checkEnds(
           "piece", pieces_.pieceCount(), [this](std::size_t i) { return pieces_.pieceEnds()[i]; },
           text.size());
+      checkRuns(text);
       std::size_t start = 0;
       for (std::size_t i = 0; i < pieces_.runCount() && pieces_.runs()[i].end <= text.size(); ++i) {
         color_ = static_cast<char>(pieces_.runs()[i].color);
@@ -88,6 +89,22 @@ class ScreenText : public Screen {
     }
     if (start != size)
       badPiece(std::string(what) + "s end at " + std::to_string(start) + " of " + std::to_string(size));
+  }
+
+  // Each run has visible text but the only run of a line of blanks, and none has the colour of the
+  // run before it.
+  void checkRuns(std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < pieces_.runCount(); ++i) {
+      const ColorRun& run = pieces_.runs()[i];
+      if (run.end <= start || run.end > text.size()) return;
+      const bool visible =
+          text.substr(start, run.end - start).find_first_not_of(' ') != std::string_view::npos;
+      if (!visible && pieces_.runCount() > 1) badPiece("run " + std::to_string(i) + " is all blanks");
+      if (i > 0 && run.color == pieces_.runs()[i - 1].color)
+        badPiece("run " + std::to_string(i) + " has the colour of the run before it");
+      start = run.end;
+    }
   }
 
   void badPiece(const std::string& what) {

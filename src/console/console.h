@@ -25,8 +25,10 @@ struct ColorRun {
 
 /// A line's colour runs and the ends of its pieces, as offsets into its text. A piece is kept whole
 /// at a row's end where it fits a row: the line number, a keyword, a mnemonic, each other character.
-/// A blank needs no colour of its own, so a blank piece belongs to the run before it, and each run
-/// begins with visible text, or is all blanks. Kept from line to line, so that its room is made once.
+/// A blank needs no colour of its own, so a blank piece belongs to the run before it, and blanks at
+/// the start to the first run: each run has visible text (but a line of blanks, whose only run they
+/// are), and none has the colour of the run before it, so that every run after the first begins
+/// with its colour. Kept from line to line, so that its room is made once.
 class LinePieces {
  public:
   LinePieces() = default;
@@ -110,6 +112,13 @@ class Screen {
   /// the last run's colour stays set.
   virtual void writeLine(const ScreenLine& line) = 0;
   virtual void endLine() = 0;
+  /// writeLine, then colour 15 and endLine: a listing ends nearly every line so, and one call for
+  /// all three lets a screen put the line end in with the line.
+  virtual void writeEndedLine(const ScreenLine& line) {
+    writeLine(line);
+    setColor(kPcBrightWhite);
+    endLine();
+  }
   /// Sends out whatever output is held back.
   virtual void flush() = 0;
   /// True when every line's runs or pieces are asked for, so that a listing does well to have them

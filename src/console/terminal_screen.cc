@@ -37,6 +37,12 @@ constexpr auto kColorSequences = [] {
 // bytes after it, and so has the place it comes from.
 constexpr std::size_t kTextSlotSize = 16;
 
+// A colour's sequence put at `out`, a whole slot copied, which costs no call; where the next byte goes.
+char* putColor(char* out, int color) {
+  std::memcpy(out, kColorSequences[color & 15].data(), kColorSlotSize);
+  return out + kColorSequenceSize;
+}
+
 char* copyText(char* out, const char* from, std::size_t size) {
   if (size <= kTextSlotSize) {
     std::memcpy(out, from, kTextSlotSize);
@@ -58,6 +64,28 @@ static_assert(
       return true;
     }(),
     "every colour parameter has two digits");
+
+// The runs from `run` on of a line's text at `bytes`, each but the first after its colour, a row end
+// before each of the breaks (offsets in order); where the next byte goes. A row ends inside a run only
+// where a piece moved on; one that ends where a run begins comes after that run's colour.
+char* putRuns(char* out, const char* bytes, const ColorRun* run, const ColorRun* lastRun,
+              const std::uint32_t* nextBreak, const std::uint32_t* lastBreak) {
+  const char* from = bytes;
+  for (;;) {
+    const char* const to = bytes + run->end;
+    for (; nextBreak != lastBreak && bytes + *nextBreak < to; ++nextBreak) {
+      const char* const rowStart = bytes + *nextBreak;
+      out = copyText(out, from, static_cast<std::size_t>(rowStart - from));
+      std::memcpy(out, codes::kLineEnd.data(), codes::kLineEnd.size());
+      out += codes::kLineEnd.size();
+      from = rowStart;
+    }
+    out = copyText(out, from, static_cast<std::size_t>(to - from));
+    from = to;
+    if (++run == lastRun) return out;
+    out = putColor(out, run->color);
+  }
+}
 
 }  // namespace
 
@@ -123,10 +151,7 @@ void TerminalScreen::applyColor() {
 }
 
 void TerminalScreen::sendColor(int color) {
-  // A copy of a fixed size, which costs no call.
-  char* const at = out_.reserve(kColorSlotSize);
-  std::memcpy(at, kColorSequences[color & 15].data(), kColorSlotSize);
-  out_.commit(at + kColorSequenceSize);
+  out_.commit(putColor(out_.reserve(kColorSlotSize), color));
   currentColor_ = color;
 }
 
@@ -174,10 +199,16 @@ void TerminalScreen::write(std::string_view piece) {
   emitBroken(piece);
 }
 
-void TerminalScreen::writeLine(const ScreenLine& line) {
+void TerminalScreen::writeRows(const ScreenLine& line, bool ended) {
   line.piecesOf(pieces_);
   const std::size_t runCount = pieces_.runCount();
-  if (runCount == 0) return;
+  if (runCount == 0) {
+    if (ended) {
+      setColor(kPcBrightWhite);
+      endLine();
+    }
+    return;
+  }
   const std::string_view text = line.text();
   // The copy keeps the text with a slot's room after it, so the runs are copied from there.
   const char* const bytes = copy_.add(text, pieces_, currentColor_);
@@ -188,53 +219,32 @@ void TerminalScreen::writeLine(const ScreenLine& line) {
   } else {
     placePieces(pieces_.pieceEnds(), pieces_.pieceCount());
   }
-  // The line goes into the buffer in one go: each run whole, its colour first; a row ends inside a
-  // run only where a piece moved on. Most runs are short, and a copy of a fixed size costs far less
-  // than a call: a colour's whole slot is copied, and a short run's text as a whole slot, the next
-  // bytes going over the spare ones.
+  // The line goes into the buffer in one go, its line end with it when it has one: each run whole,
+  // its colour first, but where a row ends inside it. Most runs are short, and a copy of a fixed size
+  // costs far less than a call: a colour's whole slot is copied, and a short run's text as a whole
+  // slot, the next bytes going over the spare ones.
   char* out = out_.reserve(text.size() + runCount * kColorSequenceSize +
-                           breaks_.size() * codes::kLineEnd.size() + kTextSlotSize);
+                           (breaks_.size() + 1) * codes::kLineEnd.size() + kTextSlotSize);
   const ColorRun* run = pieces_.runs();
   const ColorRun* const lastRun = run + runCount;
-  int color = currentColor_;
-  const char* from = bytes;
-  // A run begins with visible text, or is all blanks; only visible text needs its colour.
-  auto startRun = [&](const char* to) {
-    if (run->color != color && (*from != ' ' || hasVisibleText(from, to))) {
-      std::memcpy(out, kColorSequences[run->color & 15].data(), kColorSlotSize);
-      out += kColorSequenceSize;
-      color = run->color;
-    }
-  };
-  // Row by row: the runs that end by the row's end are copied whole, and the run that a row end
-  // falls in, or begins at, in parts.
-  const std::uint32_t* nextBreak = breaks_.data();
-  const std::uint32_t* const lastBreak = nextBreak + breaks_.size();
-  for (;;) {
-    const std::size_t rowEnd = nextBreak != lastBreak ? *nextBreak : text.size();
-    for (; run != lastRun && run->end <= rowEnd; ++run) {
-      const char* const to = bytes + run->end;
-      startRun(to);
-      out = copyText(out, from, static_cast<std::size_t>(to - from));
-      from = to;
-    }
-    if (run == lastRun) break;
-    const char* const to = bytes + run->end;
-    startRun(to);
-    for (; nextBreak != lastBreak && bytes + *nextBreak < to; ++nextBreak) {
-      const char* const rowStart = bytes + *nextBreak;
-      out = copyText(out, from, static_cast<std::size_t>(rowStart - from));
-      std::memcpy(out, codes::kLineEnd.data(), codes::kLineEnd.size());
-      out += codes::kLineEnd.size();
-      from = rowStart;
-    }
-    out = copyText(out, from, static_cast<std::size_t>(to - from));
-    from = to;
-    ++run;
+  // Only the first run can be in the colour in force, or all blanks; each run after it has visible
+  // text in a colour other than the one before it, which it is given as it begins.
+  if (run->color != currentColor_ && hasVisibleText(bytes, bytes + run->end)) {
+    out = putColor(out, run->color);
+    currentColor_ = run->color;
   }
-  out_.commit(out);
-  currentColor_ = color;
-  wantedColor_ = lastRun[-1].color;
+  out = putRuns(out, bytes, run, lastRun, breaks_.data(), breaks_.data() + breaks_.size());
+  if (runCount > 1) currentColor_ = lastRun[-1].color;
+  if (!ended) {
+    out_.commit(out);
+    wantedColor_ = lastRun[-1].color;
+    return;
+  }
+  std::memcpy(out, codes::kLineEnd.data(), codes::kLineEnd.size());
+  out_.commit(out + codes::kLineEnd.size());
+  column_ = 0;
+  copy_.endLine();
+  wantedColor_ = kPcBrightWhite;
 }
 
 void TerminalScreen::endLine() {

@@ -34,8 +34,10 @@ class TerminalScreen final : public ConsoleScreen {
 
   void setColor(int pcColor) override { wantedColor_ = pcColor; }
   void write(std::string_view piece) override;
-  void writeLine(const ScreenLine& line) override;
+  void writeLine(const ScreenLine& line) override { writeRows(line, false); }
   void endLine() override;
+  /// The row end goes into the buffer with the line.
+  void writeEndedLine(const ScreenLine& line) override { writeRows(line, true); }
   void flush() override { out_.flush(); }
   bool takesPieces() const override { return true; }
 
@@ -54,6 +56,8 @@ class TerminalScreen final : public ConsoleScreen {
   void applyColor();
   void sendColor(int color);
   /// The bytes that end a row, the column left as it is.
+  /// writeLine, and with `ended` writeEndedLine.
+  void writeRows(const ScreenLine& line, bool ended);
   void emitRowEnd();
   void newRow();
   void emit(std::string_view bytes) { out_.append(bytes); }

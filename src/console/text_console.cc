@@ -58,6 +58,11 @@ void TextConsole::endLine() {
   catchUp(false);
 }
 
+void TextConsole::writeEndedLine(const ScreenLine& line) {
+  screen_->writeEndedLine(line);
+  catchUp(false);
+}
+
 Key TextConsole::pollKey() {
   // Keys read already are taken one at a time, as a script's keys are. Asking the keyboard for more
   // costs a system call, which a listing makes no more often than a person could notice.

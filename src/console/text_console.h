@@ -39,6 +39,7 @@ class TextConsole final : public Console {
   void writeLine(const ScreenLine& line) override { screen_->writeLine(line); }
   bool takesPieces() const override { return screen_->takesPieces(); }
   void endLine() override;
+  void writeEndedLine(const ScreenLine& line) override;
   void flush() override { out_.flush(); }
 
   Key pollKey() override;

@@ -206,6 +206,42 @@ TEST(TextConsole, LineInColourRunsIsShownAsItsPiecesOneByOne) {
   EXPECT_EQ(rig.shown(), "\x1b[34m10 \x1b[31mPRINT \x1b[32m\"") << "one colour sequence a run";
 }
 
+TEST(TextConsole, EndedLineInOneCallIsTheLineThenColourFifteenThenTheLineEnd) {
+  const std::string x76(76, 'x');
+  using Pieces = std::vector<std::pair<std::string, int>>;
+  const std::vector<Pieces> lines = {
+      {{"10 ", kPcBlue}, {"PRINT", kPcRed}, {" ", kPcBrightWhite}, {"\"HI\"", kPcGreen}},
+      // Begun in the colour in force, or in blanks; a line of blanks; no text at all.
+      {{"A", kPcBrightWhite}, {"B", kPcRed}},
+      {{"  ", kPcRed}, {"C", kPcGreen}, {" ", kPcBlue}},
+      {{"   ", kPcRed}},
+      {},
+      // Filling its row exactly, and wrapped with a piece moved on.
+      {{x76, kPcBrightWhite}, {"GOTO", kPcRed}},
+      {{x76, kPcGreen}, {"PRINT", kPcRed}, {"1", kPcBrightWhite}},
+      // Ended in another colour than 15, which what comes after it does not keep.
+      {{"20 ", kPcBlue}, {"\"A\"", kPcGreen}},
+  };
+  for (const int columns : {80, 37, 7}) {
+    ConsoleRig threeCalls(std::vector<std::string>{"k"}, true, true, columns);
+    ConsoleRig oneCall(std::vector<std::string>{"k"}, true, true, columns);
+    for (const Pieces& pieces : lines) {
+      const FixedScreenLine line(pieces);
+      threeCalls.console.writeLine(line);
+      threeCalls.console.setColor(kPcBrightWhite);
+      threeCalls.console.endLine();
+      oneCall.console.writeEndedLine(line);
+    }
+    for (ConsoleRig* rig : {&threeCalls, &oneCall}) {
+      rig->console.write("y");
+      // Drawn again from the copy, at another width.
+      rig->mode.resize(columns + 3, 30);
+      EXPECT_EQ(rig->console.waitKey(), "k");
+    }
+    EXPECT_EQ(oneCall.shown(), threeCalls.shown()) << columns << " columns";
+  }
+}
+
 // --- The row grid ---
 
 // Stands in a list of pieces for a line end.

@@ -25,6 +25,9 @@ class ConsoleListing : public Listing {
   void writeLine(const ProgramLine& line) override;
 
  private:
+  /// The line, and with `ended` colour 15 and its line end.
+  void writeOne(const ScreenLine& line, bool ended);
+
   Screen& screen_;
   const ListingStyle style_;
   StyledLineText styled_;
