@@ -643,15 +643,17 @@ TEST(CommandLineBudget, ABatchOfSmallProgramsCostsAFractionOfADialogueRunForEach
 }
 
 // The same listing of a 32 KB program with no files costs at most this many times the instructions on
-// a terminal that it costs on a plain stream (2.12 as it stands; 2.28 before the screen copy kept its
-// lines in room made once, the listing asked whether a key may wait before polling, and a line was
-// written row by row; 2.46 before the walk kept where each byte's text ends for a screen that takes
-// pieces, 5.5 when each piece was written on its own; the aim is 2); and the keyboard is asked at most
-// this often meanwhile (3 as it stands, once a line before).
-constexpr double kTerminalRatioLimit = 2.18;
+// a terminal that it costs on a plain stream (1.96 as it stands; 2.12 before the walk kept the ends as
+// offsets, the copy kept its lines in room of its own, a line's runs were written after one colour
+// check and its line end went in with it; 2.28 before the screen copy kept its lines in room made
+// once, the listing asked whether a key may wait before polling, and a line was written row by row;
+// 2.46 before the walk kept where each byte's text ends for a screen that takes pieces, 5.5 when each
+// piece was written on its own; the aim is 1.5); and the keyboard is asked at most this often
+// meanwhile (3 as it stands, once a line before).
+constexpr double kTerminalRatioLimit = 2.0;
 constexpr int kListingWaitLimit = 20;
 
-TEST(TerminalBudget, ListingOnATerminalCostsAtMostTwoPointOneEightTimesTheSameOnAStream) {
+TEST(TerminalBudget, ListingOnATerminalCostsAtMostTwiceTheSameOnAStream) {
   SKIP_UNLESS_COUNTABLE();
   REQUIRE_TOOL(valgrind, "valgrind");
   const std::string program = generateProgram(24, kMaxProgramSize);
