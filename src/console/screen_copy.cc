@@ -31,7 +31,8 @@ void ScreenCopy::keep(std::size_t lines) {
   text_.reserve(room * kTextPerLine + kRoomAfterText);
   pieceEnds_.reserve(room * kPiecesPerLine);
   runs_.reserve(room * kPiecesPerLine / 4);
-  lines_.reserve(room + 1);
+  // The lines themselves: those, the line just finished before the oldest goes, and the one begun.
+  lines_.reserve(room + 2);
   dropOldLines();
 }
 
