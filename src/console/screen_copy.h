@@ -92,7 +92,6 @@ class ScreenCopy {
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const T* data() const { return room_.get(); }
-    T* data() { return room_.get(); }
     T& operator[](std::size_t index) { return room_[index]; }
     const T& operator[](std::size_t index) const { return room_[index]; }
     T& back() { return room_[size_ - 1]; }

@@ -55,9 +55,9 @@ class TerminalScreen final : public ConsoleScreen {
   void readSize();
   void applyColor();
   void sendColor(int color);
-  /// The bytes that end a row, the column left as it is.
   /// writeLine, and with `ended` writeEndedLine.
   void writeRows(const ScreenLine& line, bool ended);
+  /// The bytes that end a row, the column left as it is.
   void emitRowEnd();
   void newRow();
   void emit(std::string_view bytes) { out_.append(bytes); }
