@@ -12,10 +12,6 @@ namespace {
 // Marks a piece of flowing text in the colour field of its end, above the 16 colours of the palette.
 constexpr int kFlowing = 0x100;
 constexpr int kColorMask = 0xFF;
-// Old lines are dropped from the buffers once there are this many times as many of them as of the
-// lines kept, and this many at least: what the kept ones hold is moved to the front that seldom.
-constexpr std::size_t kDropFactor = 16;
-constexpr std::size_t kDropAtOnce = 64;
 // The room that lines of a listing take, on average and then some.
 constexpr std::size_t kTextPerLine = 96;
 constexpr std::size_t kPiecesPerLine = 48;
@@ -78,14 +74,6 @@ void ScreenCopy::add(std::string_view text, int color, int colorInForce, bool fl
   const ColorRun run{end, (color & kColorMask) | (flowing ? kFlowing : 0)};
   runs_.append(&run, 1);
   pieceEnds_.append(&end, 1);
-}
-
-void ScreenCopy::endLine() {
-  if (lines_.empty()) lines_.push_back(Line{0, 0, 0, kPcBrightWhite});
-  lines_.push_back(Line{text_.size(), runs_.size(), pieceEnds_.size(), kPcBrightWhite});
-  // The oldest line goes once more than `keep_` are finished; what it holds stays a while.
-  if (lines_.size() - 1 - first_ > keep_) ++first_;
-  if (first_ > kDropFactor * keep_ && first_ >= kDropAtOnce) dropOldLines();
 }
 
 void ScreenCopy::dropOldLines() {

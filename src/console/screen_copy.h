@@ -51,13 +51,24 @@ class ScreenCopy {
   /// after a blank, and in its colour even when it is blank.
   void add(std::string_view text, int color, int colorInForce, bool flowing = false);
   /// Finishes the line being written; what comes next starts a new line on a new row.
-  void endLine();
+  void endLine() {
+    if (lines_.empty()) lines_.push_back(Line{0, 0, 0, kPcBrightWhite});
+    lines_.push_back(Line{text_.size(), runs_.size(), pieceEnds_.size(), kPcBrightWhite});
+    // The oldest line goes once more than `keep_` are finished; what it holds stays a while.
+    if (lines_.size() - 1 - first_ > keep_) ++first_;
+    if (first_ > kDropFactor * keep_ && first_ >= kDropAtOnce) dropOldLines();
+  }
 
   /// The last `height` rows that the lines fill at `width`, oldest first; the last row is where the
   /// line being written ends.
   std::vector<Row> rows(std::size_t width, std::size_t height) const;
 
  private:
+  // Old lines are dropped from the buffers once there are this many times as many of them as of the
+  // lines kept, and this many at least: what the kept ones hold is moved to the front that seldom.
+  static constexpr std::size_t kDropFactor = 16;
+  static constexpr std::size_t kDropAtOnce = 64;
+
   /// Where a line's text, runs and piece ends begin in the buffers; they end where the next line's
   /// begin, the line being written's at the buffers' ends. Ends are counted from the line's text.
   struct Line {
