@@ -643,7 +643,7 @@ TEST(CommandLineBudget, ABatchOfSmallProgramsCostsAFractionOfADialogueRunForEach
 }
 
 // The same listing of a 32 KB program with no files costs at most this many times the instructions on
-// a terminal that it costs on a plain stream (1.96 as it stands; 2.12 before the walk kept the ends as
+// a terminal that it costs on a plain stream (1.95 as it stands; 2.12 before the walk kept the ends as
 // offsets, the copy kept its lines in room of its own, a line's runs were written after one colour
 // check and its line end went in with it; 2.28 before the screen copy kept its lines in room made
 // once, the listing asked whether a key may wait before polling, and a line was written row by row;
