@@ -11,6 +11,7 @@
 #include "decode/listing.h"
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
+#include "decode/text_walk.h"
 #include "io/output_buffer.h"
 #include "output/console_listing.h"
 #include "output/html_listing_writer.h"
@@ -141,6 +142,39 @@ class ScriptedStop : public StopQuestion {
   WalkOutputs& outputs_;
   int stopAt_ = -1;
 };
+
+// The walk straight to the text, as a quiet batch makes it, stopped at the same question: it must
+// write the text listing's bytes and end as the walk did.
+void checkTextWalk(std::string_view bytes, int stopAt, WalkOutputs& outputs) {
+  class CountedStop : public StopQuestion {
+   public:
+    explicit CountedStop(int stopAt) : stopAt_(stopAt) {}
+    bool stopAfterLine() override { return questions_++ == stopAt_; }
+
+   private:
+    int stopAt_;
+    int questions_ = 0;
+  };
+  StringSink sink;
+  OutputBuffer out(sink);
+  CountedStop stop(stopAt);
+  ProgramFileReader reader(bytes);
+  bool limitReached = false;
+  std::string failure;
+  try {
+    walkToText(reader, stop, out, TextListingWriter::kCrLf);
+  } catch (const RunError& error) {
+    if (error.what() == kLimitMessage) {
+      limitReached = true;
+    } else {
+      failure = error.what();
+    }
+  }
+  out.flush();
+  if (outputs.otherFailure.empty() &&
+      (sink.bytes != outputs.text || limitReached != outputs.limitReached || !failure.empty()))
+    outputs.otherFailure = "the walk straight to the text wrote otherwise";
+}
 
 // A loop of its own: std::count would be made as library code, outside the part left uncounted.
 std::size_t countOf(std::string_view bytes, char wanted) {
@@ -295,6 +329,7 @@ const WalkOutputs& WalkRig::walk(const std::uint8_t* data, std::size_t size, con
   // Swapped rather than moved, so that the room of both stays for the next walk.
   std::swap(outputs.text, parts.textFile.bytes);
   std::swap(outputs.html, parts.htmlFile.bytes);
+  checkTextWalk(bytes, answers.escapeAt, outputs);
 
   if (!outputs.otherFailure.empty()) return outputs;
   if (outputs.escapePoll >= 0 && parts.stop.screenAtStop != outputs.console.size()) {

@@ -12,10 +12,13 @@ namespace lumvane {
 
 class TextListingWriter : public Listing {
  public:
+  /// The text file's line end.
+  static constexpr std::string_view kCrLf = "\r\n";
+
   /// The dialogue's listing; the command line may ask for another style and for LF line ends.
   /// `lineEnd` is CR LF or LF.
   explicit TextListingWriter(OutputBuffer& out, const ListingStyle& style = {},
-                             std::string_view lineEnd = "\r\n");
+                             std::string_view lineEnd = kCrLf);
 
   /// The text file has no head, its first line is the program's first; an exact one keeps the
   /// LOAD address line, from which the program is made again.

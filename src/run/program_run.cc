@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "decode/program_file_reader.h"
+#include "decode/text_walk.h"
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
 
@@ -31,6 +32,14 @@ void ProgramRun::open(std::string_view program, const std::string& listingStem) 
 }
 
 void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& room) {
+  if (screen == nullptr && textFile_.isOpen() && !htmlFile_.isOpen() && options_.textStyle.ordinary()) {
+    // The ordinary text file alone, as a quiet batch lists its programs: the text goes straight into
+    // the file's buffer (measured: 12,800 instructions a small program through the listings, 8,100 so).
+    ProgramFileReader reader(program_);
+    walkToText(reader, stop, textFile_.out(), TextListingWriter::kCrLf);
+    textFile_.close();
+    return;
+  }
   // In place rather than on the heap: a batch lists many small programs, each with its own writers.
   std::vector<Listing*>& listings = room.listings;
   listings.clear();
