@@ -602,11 +602,11 @@ TEST(CommandLineBudget, OneProgramCostsNoMoreThanTheDialoguesLimits) {
 // counted for a sample and the rest taken as their mean.
 constexpr std::size_t kBatchPrograms = 1000;
 constexpr std::size_t kDialogueSample = 8;
-// The part of the dialogue runs' instructions that the batch may take (0.36 when each program made its
-// own walk room; 0.32, 14,300 instructions a program, when each also made its own files, buffers, bytes
-// and names; 0.29, 12,750 a program, as it stands; the aim is 0.2); the walk itself, the same in both,
-// is most of what is left.
-constexpr double kBatchShareLimit = 0.30;
+// The part of the dialogue runs' instructions that the batch may take (0.18 as it stands, 8,100
+// instructions a program, since a quiet batch's text goes straight into the file's buffer; 0.29,
+// 12,750 a program, through the listings; 0.32, 14,300 a program, when each program also made its own
+// files, buffers, bytes and names; 0.36 when each made its own walk room).
+constexpr double kBatchShareLimit = 0.2;
 
 TEST(CommandLineBudget, ABatchOfSmallProgramsCostsAFractionOfADialogueRunForEach) {
   SKIP_UNLESS_COUNTABLE();
