@@ -11,7 +11,6 @@
 #include "decode/listing.h"
 #include "decode/program_file_reader.h"
 #include "decode/program_walker.h"
-#include "decode/text_walk.h"
 #include "io/output_buffer.h"
 #include "output/console_listing.h"
 #include "output/html_listing_writer.h"
@@ -162,7 +161,7 @@ void checkTextWalk(std::string_view bytes, int stopAt, WalkOutputs& outputs) {
   bool limitReached = false;
   std::string failure;
   try {
-    walkToText(reader, stop, out, TextListingWriter::kCrLf);
+    TextListingWriter::walkOrdinary(reader, stop, out);
   } catch (const RunError& error) {
     if (error.what() == kLimitMessage) {
       limitReached = true;

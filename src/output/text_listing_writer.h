@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "decode/listing.h"
+#include "decode/program_file_reader.h"
+#include "decode/program_walker.h"
 #include "io/output_buffer.h"
 #include "output/listing_style.h"
 #include "output/styled_line_text.h"
@@ -24,6 +26,12 @@ class TextListingWriter : public Listing {
   /// LOAD address line, from which the program is made again.
   void writeLoadAddress(std::string_view loadAddressLine) override;
   void writeLine(const ProgramLine& line) override;
+
+  /// Walks the program that `reader` reads straight into `out`, writing what a walk to this listing
+  /// in the ordinary style writes, and nothing else, asking `stop` and failing as such a walk does.
+  /// A batch lists many programs to their text files and nothing else; this leaves out making each
+  /// line's runs and text only to copy the text.
+  static void walkOrdinary(ProgramFileReader& reader, StopQuestion& stop, OutputBuffer& out);
 
  private:
   OutputBuffer& out_;

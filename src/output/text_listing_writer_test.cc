@@ -28,10 +28,47 @@ std::string textListingOf(const std::string& file, std::size_t capacity = Output
   return sink.bytes;
 }
 
-std::string referenceOf(const std::vector<NumberedLine>& lines) {
+std::string referenceOf(const std::vector<NumberedLine>& lines, std::size_t count = SIZE_MAX) {
   std::string text;
-  for (const NumberedLine& line : lines) text += referenceTextLine(line.number, line.body);
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i)
+    text += referenceTextLine(lines[i].number, lines[i].body);
   return text;
+}
+
+// Answers each question after a line record, stopping at question `stopAt` (from 0) if any.
+class CountedStop : public StopQuestion {
+ public:
+  explicit CountedStop(int stopAt) : stopAt_(stopAt) {}
+  bool stopAfterLine() override { return questions++ == stopAt_; }
+  int questions = 0;
+
+ private:
+  int stopAt_;
+};
+
+// What the walk straight to the text wrote, how it ended, and the questions it asked.
+struct StraightWalk {
+  std::string text;
+  std::string failure;
+  int questions = 0;
+};
+
+StraightWalk straightWalkOf(const std::string& file, int stopAt = -1,
+                            std::size_t capacity = OutputBuffer::kDefaultCapacity) {
+  StringSink sink;
+  OutputBuffer out(sink, capacity);
+  CountedStop stop(stopAt);
+  ProgramFileReader reader(file);
+  StraightWalk walk;
+  try {
+    TextListingWriter::walkOrdinary(reader, stop, out);
+  } catch (const RunError& error) {
+    walk.failure = error.what();
+  }
+  out.flush();
+  walk.text = sink.bytes;
+  walk.questions = stop.questions;
+  return walk;
 }
 
 }  // namespace
@@ -89,6 +126,7 @@ TEST(TextListingWriter, EveryCodeOnEverySideAsThePlainFormWritesIt) {
     lines.push_back({static_cast<unsigned>(code), std::string{'A', c, '\x99', c, '"', c}});
   }
   EXPECT_EQ(textListingOf(programFile(lines)), referenceOf(lines));
+  EXPECT_EQ(straightWalkOf(programFile(lines)).text, referenceOf(lines)) << "walked straight to the text";
 }
 
 TEST(TextListingWriter, GeneratedProgramsAsThePlainFormWritesThemWhateverTheBuffer) {
@@ -100,6 +138,11 @@ TEST(TextListingWriter, GeneratedProgramsAsThePlainFormWritesThemWhateverTheBuff
     for (const std::size_t capacity : {std::size_t{16}, std::size_t{300}, OutputBuffer::kDefaultCapacity}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", capacity " << capacity);
       EXPECT_EQ(textListingOf(file, capacity), referenceOf(lines));
+      // Walked straight to the text, with a question after each line and the end link.
+      const StraightWalk straight = straightWalkOf(file, -1, capacity);
+      EXPECT_EQ(straight.text, referenceOf(lines));
+      EXPECT_EQ(straight.failure, "");
+      EXPECT_EQ(straight.questions, static_cast<int>(lines.size()) + 1);
     }
   }
 }
@@ -135,6 +178,42 @@ TEST(TextListingWriter, FullDiskEndsTheLineThatNeedsRoom) {
     EXPECT_STREQ(error.what(), "Disk full");
   }
   EXPECT_EQ(sink.bytes, "10 PRINT\r\n10 PRINT\r\n");
+}
+
+TEST(TextListingWriter, WalkedStraightStopsAfterTheLineAtWhichTheStopIsAsked) {
+  const std::vector<NumberedLine> lines = {{10, "\x99\"A\""}, {20, "B"}, {30, "C"}};
+  for (int stopAt = 0; stopAt < 4; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    const StraightWalk walk = straightWalkOf(programFile(lines), stopAt);
+    EXPECT_EQ(walk.text, referenceOf(lines, static_cast<std::size_t>(stopAt) + 1));
+    EXPECT_EQ(walk.questions, stopAt + 1);
+  }
+}
+
+TEST(TextListingWriter, WalkedStraightEndsAsTheWalkDoesAtTheFilesEndAndAtTheSizeLimit) {
+  std::string cutAtLimit = "10 ";
+  for (std::size_t i = 0; i < 32767 - 6; ++i) cutAtLimit += "LOAD";
+  const struct {
+    const char* name;
+    std::string file;
+    std::string text;
+    std::string failure;
+  } cases[] = {
+      {"no bytes at all", "", "", ""},
+      {"the load address alone", "\x01\x10", "", ""},
+      // Past the end of the file every byte reads 0: the body's end, then the end link.
+      {"the file ends in a line's body", std::string("\x01\x10\x09\x10\x0a\x00\x99", 7), "10 PRINT\r\n", ""},
+      {"the file ends after a line's number", std::string("\x01\x10\x09\x10\x0a\x00", 6), "10 \r\n", ""},
+      {"a line cut by the size limit",
+       std::string("\x01\x10\x01\x01\x0a\x00", 6) + std::string(40000, '\x93'), cutAtLimit,
+       "Bad record number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StraightWalk walk = straightWalkOf(c.file);
+    EXPECT_EQ(walk.text, c.text);
+    EXPECT_EQ(walk.failure, c.failure);
+  }
 }
 
 }  // namespace lumvane

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "decode/program_file_reader.h"
-#include "decode/text_walk.h"
 #include "output/html_listing_writer.h"
 #include "output/text_listing_writer.h"
 
@@ -36,7 +35,7 @@ void ProgramRun::listAndClose(Listing* screen, StopQuestion& stop, WalkRoom& roo
     // The ordinary text file alone, as a quiet batch lists its programs: the text goes straight into
     // the file's buffer (measured: 12,800 instructions a small program through the listings, 8,100 so).
     ProgramFileReader reader(program_);
-    walkToText(reader, stop, textFile_.out(), TextListingWriter::kCrLf);
+    TextListingWriter::walkOrdinary(reader, stop, textFile_.out());
     textFile_.close();
     return;
   }
